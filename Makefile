@@ -1,0 +1,52 @@
+# Cinderwell: `make test` installs what is missing, builds and runs every test;
+# `make run` starts the game.
+BUILD    ?= build
+JOBS     ?= $(shell nproc)
+SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PACKAGES := cmake make g++ clang libsfml-dev libgtest-dev libbenchmark-dev \
+            xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core
+
+.PHONY: all deps build test sanitize bench run clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure --timeout 600
+
+# The world's tests under ThreadSanitizer, then AddressSanitizer with UBSan.
+sanitize: deps
+	cmake -S . -B build-tsan -DCINDERWELL_WORLD_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-fsanitize=thread"
+	cmake --build build-tsan -j $(JOBS) --target world_tests
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -L world --timeout 900
+	cmake -S . -B build-asan -DCINDERWELL_WORLD_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+	cmake --build build-asan -j $(JOBS) --target world_tests
+	cd build-asan && ctest --output-on-failure -L world --timeout 900
+
+bench: build
+	$(BUILD)/bench/world_bench
+
+run: build
+	@if [ -z "$$DISPLAY" ]; then echo "make run: no display (DISPLAY is not set); start the game from a desktop session."; exit 1; fi
+	cd $(BUILD)/game && ./cinderwell
+
+clean:
+	rm -rf $(BUILD) build-tsan build-asan

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Material.h"
+#include "ParticleGrid.h"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <cstdint>
+#include <random>
+
+// The one character the user steers: a 16 x 32 body in world cells, placed by
+// its top-left cell, with a digging beam, a material sprayer and two sprites.
+class Player {
+public:
+    static constexpr std::int32_t width = 16;
+    static constexpr std::int32_t height = 32;
+    static constexpr std::int32_t halfWidth = 8;
+    static constexpr std::int32_t halfHeight = 16;
+    static constexpr std::int32_t maxHealth = 100000;
+    static constexpr std::int32_t maxAir = 10000;
+
+    // The one world; null until the game sets it.
+    static ParticleGrid* grid;
+
+    Player(std::int32_t x, std::int32_t y, std::int32_t health, std::int32_t air);
+
+    // Liquid state, movement, then contacts with cells and enemies.
+    void update();
+    // A solid cell right under the body.
+    bool isGrounded() const;
+    // Air runs down (twice as fast in liquid); without air, health does.
+    void breathe();
+
+    // The seven-ray digging beam along angle (radians, 0 right, pi/2 down).
+    void dig(float angle);
+    // A 5 x 5 patch of material, turned with the aim, into empty cells.
+    void placeMaterial(float angle, Material material);
+
+    // Pose, placement, facing and gun rotation, in logical pixels.
+    void updateSprites(std::int32_t offsetX, std::int32_t offsetY, std::int32_t mouseX, std::int32_t mouseY,
+                       float angleDegrees);
+    void setFacingLeft(bool left);
+
+    sf::Texture standingTexture;
+    sf::Texture walkingTexture;
+    sf::Texture gunTexture;
+    sf::Sprite bodySprite;
+    sf::Sprite gunSprite;
+    std::int32_t health;
+    std::int32_t air;
+    std::int32_t walkCounter = 0;
+    std::int32_t x;
+    std::int32_t y;
+    std::uint64_t depthOffset = 0;
+    std::int32_t vx = 0;
+    std::int32_t vy = 0;
+    bool inLiquid = false;
+    bool walkFrame = false;
+    bool facingLeft = false;
+    bool simpleFlashlight = false;
+    std::mt19937 rng{5489};
+    IntRange scatterDistribution{-5, 5};
+    IntRange igniteDistribution{0, 10};
+};

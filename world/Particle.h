@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Color.h"
+#include "IntRange.h"
+#include "Material.h"
+
+#include <cstdint>
+#include <random>
+
+class ParticleGrid;
+
+// Shade offsets of freshly made dirt, the direction coin (0 = left, 1 = right)
+// and the sideways drift of falling grains.
+inline constexpr IntRange dirtShadeDist{-10, 10};
+inline constexpr IntRange coinDist{0, 1};
+inline constexpr IntRange driftDist{-1, 1};
+
+// The record held by every cell of the world: seven 32-bit fields.
+struct Particle {
+    Material material;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t velX; // cells still to travel sideways, sign is the direction
+    std::int32_t velY; // cells still to travel vertically, negative is up
+    std::int32_t life; // hit points; below zero the particle turns Empty
+    Color color;
+
+    // The one world every particle lives in; set by the game at start-up.
+    static ParticleGrid* grid;
+
+    // Colours from the creation palette; Dirt gets a random shade.
+    Particle(Material material, std::int32_t x, std::int32_t y, std::int32_t velX, std::int32_t velY,
+             std::int32_t life);
+
+    // Changes the material and recolours from the set palette; nothing else changes.
+    void setMaterial(Material newMaterial);
+
+    // Subtracts from life; a particle whose life goes below zero turns Empty.
+    void damage(std::int32_t amount);
+
+    // One simulation step of this particle in Particle::grid.
+    void update(std::mt19937& rng);
+
+    // Travels along velX / velY, decaying both by one first.
+    void move();
+
+    // One step by (dx, dy) into a cell inside the grid; true when it moved.
+    bool tryMove(std::int32_t dx, std::int32_t dy);
+};
+
+static_assert(sizeof(Particle) == 28, "a particle is seven 32-bit fields");
+
+// Colour tables: the constructor's and setMaterial's palettes.
+Color creationColor(Material material);
+Color setColor(Material material, Color unchanged);

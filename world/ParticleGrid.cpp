@@ -1,0 +1,105 @@
+#include "ParticleGrid.h"
+
+#include "MaterialRules.h"
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+
+namespace {
+
+std::uint32_t clockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+
+const Particle emptyParticle() { return Particle(Material::Empty, 0, 0, 0, 0, 100); }
+
+} // namespace
+
+ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optional<std::uint32_t> seed)
+    : rng(seed.value_or(clockSeed())), terrainRng(seed.value_or(clockSeed())), width(width), height(height)
+{
+    const auto count = static_cast<std::size_t>(cellCount());
+    cells.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        cells[i] = static_cast<std::int32_t>(i);
+    particles.assign(count, emptyParticle());
+    colors.assign(count, Color{});
+    stepMarks.assign(count, 0);
+    terrainA.assign(count, emptyParticle());
+    terrainB.assign(count, emptyParticle());
+
+    veinOdds[static_cast<std::size_t>(Material::Stone)] = {0, 30};
+    veinOdds[static_cast<std::size_t>(Material::Plant)] = {0, 20};
+    veinOdds[static_cast<std::size_t>(Material::Water)] = {0, 20};
+    veinOdds[static_cast<std::size_t>(Material::Acid)] = {0, 30};
+    veinOdds[static_cast<std::size_t>(Material::Oil)] = {0, 30};
+    xDist = {0, width};
+    yDist = {0, height};
+
+    // The first buffer must be ready before the world is filled; the second
+    // is generated while the game starts.
+    startTerrain();
+    waitForTerrain();
+    startTerrain();
+}
+
+ParticleGrid::~ParticleGrid() { waitForTerrain(); }
+
+void ParticleGrid::startTerrain() { generatorThread = std::thread(&ParticleGrid::generateTerrain, this); }
+
+void ParticleGrid::waitForTerrain()
+{
+    if (generatorThread.joinable())
+        generatorThread.join();
+}
+
+Color ParticleGrid::getColor(std::int32_t x, std::int32_t y) const
+{
+    return contains(x, y) ? colors[static_cast<std::size_t>(indexOf(x, y))] : Color{};
+}
+
+void ParticleGrid::setParticle(const Particle& particle)
+{
+    if (Particle* target = getParticle(particle.x, particle.y))
+        *target = particle;
+}
+
+void ParticleGrid::swapParticles(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+{
+    const auto first = static_cast<std::size_t>(indexOf(x1, y1));
+    const auto second = static_cast<std::size_t>(indexOf(x2, y2));
+    std::swap(cells[first], cells[second]);
+    std::swap(stepMarks[first], stepMarks[second]);
+    Particle& nowFirst = particles[static_cast<std::size_t>(cells[first])];
+    nowFirst.x = x1;
+    nowFirst.y = y1;
+    Particle& nowSecond = particles[static_cast<std::size_t>(cells[second])];
+    nowSecond.x = x2;
+    nowSecond.y = y2;
+}
+
+void ParticleGrid::tint(std::int32_t col, std::int32_t row, Color color)
+{
+    if (!contains(col, row))
+        return;
+    Color& entry = colors[static_cast<std::size_t>(indexOf(col, row))];
+    auto add = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(std::min(a + b, 255)); };
+    entry.r = add(entry.r, color.r);
+    entry.g = add(entry.g, color.g);
+    entry.b = add(entry.b, color.b);
+    entry.a = std::min(add(entry.a, color.a), std::uint8_t{200});
+}
+
+void ParticleGrid::update() { updatePart(PartThread{this, 0, cellCount(), &rng}); }
+
+void ParticleGrid::updatePart(PartThread part)
+{
+    for (std::int32_t slot = part.begin; slot < part.end; ++slot)
+        updateParticle(*part.grid, part.grid->particles[static_cast<std::size_t>(slot)], *part.rng);
+}
+
+void ParticleGrid::updateColors()
+{
+    const std::size_t count = cells.size();
+    for (std::size_t i = 0; i < count; ++i)
+        colors[i] = particles[static_cast<std::size_t>(cells[i])].color;
+}
