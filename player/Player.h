@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IntRange.h"
 #include "Material.h"
 #include "ParticleGrid.h"
 
@@ -7,6 +8,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 // The one character the user steers: a 16 x 32 body in world cells, placed by
@@ -24,6 +26,9 @@ public:
     static ParticleGrid* grid;
 
     Player(std::int32_t x, std::int32_t y, std::int32_t health, std::int32_t air);
+    // The sprites point at this player's own textures.
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
 
     // Liquid state, movement, then contacts with cells and enemies.
     void update();
@@ -42,9 +47,11 @@ public:
                        float angleDegrees);
     void setFacingLeft(bool left);
 
-    sf::Texture standingTexture;
-    sf::Texture walkingTexture;
-    sf::Texture gunTexture;
+    // A texture needs the graphics driver, so one is made only for an image
+    // that loaded; without the image files the player needs no display.
+    std::optional<sf::Texture> standingTexture;
+    std::optional<sf::Texture> walkingTexture;
+    std::optional<sf::Texture> gunTexture;
     sf::Sprite bodySprite;
     sf::Sprite gunSprite;
     std::int32_t health;
@@ -62,4 +69,19 @@ public:
     std::mt19937 rng{5489};
     IntRange scatterDistribution{-5, 5};
     IntRange igniteDistribution{0, 10};
+
+private:
+    // What a probe meets: nothing, a wall, or a low step that can be climbed.
+    enum Blocked : std::int32_t { Free = 0, Wall = 1, Step = 2 };
+
+    // Leading column (horizontal) or row (vertical) of the body in direction -1 / +1.
+    std::int32_t probe(bool horizontal, std::int32_t direction) const;
+    void updateLiquidState();
+    void move();
+    void stepHorizontally(std::int32_t& h, std::int32_t sx);
+    void stepVertically(std::int32_t& v, std::int32_t sy);
+    void applyCellContacts();
+    void checkEnemyContacts();
+    void changeHealth(std::int64_t delta);
+    void showPose();
 };
