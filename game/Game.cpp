@@ -1,0 +1,227 @@
+#include "Game.h"
+
+#include "PassLogic.h"
+#include "SpawnRanges.h"
+
+#include <SFML/System/Sleep.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+namespace {
+
+constexpr std::int32_t startingHealth = Player::maxHealth;
+constexpr std::int32_t startingAir = Player::maxAir;
+
+// A free slot: health -1, nothing drawn and nothing attacks until a spawn.
+DrillEnemy idleEnemy()
+{
+    return DrillEnemy(0, 0, 0.0f, 1.0f, 1.0f, -1, false);
+}
+
+template <std::size_t... Slot>
+std::array<DrillEnemy, sizeof...(Slot)> idleEnemies(std::index_sequence<Slot...>)
+{
+    return {{((void)Slot, idleEnemy())...}};
+}
+
+std::uint32_t secondsNow()
+{
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+constexpr std::array<sf::Keyboard::Key, 9> digitKeys{
+    sf::Keyboard::Num1, sf::Keyboard::Num2, sf::Keyboard::Num3, sf::Keyboard::Num4, sf::Keyboard::Num5,
+    sf::Keyboard::Num6, sf::Keyboard::Num7, sf::Keyboard::Num8, sf::Keyboard::Num9,
+};
+
+} // namespace
+
+Game::Game(std::int32_t windowWidth, std::int32_t windowHeight, const std::string& title, std::int32_t worldWidth,
+           std::int32_t worldHeight, std::int32_t framesPerStep, std::int32_t threadCount)
+    : enemies(idleEnemies(std::make_index_sequence<enemySlots>()))
+{
+    renderer = std::make_unique<Renderer>(static_cast<std::uint32_t>(windowWidth),
+                                          static_cast<std::uint32_t>(windowHeight), title,
+                                          static_cast<std::uint32_t>(worldWidth),
+                                          static_cast<std::uint32_t>(worldHeight));
+    grid = std::make_unique<ParticleGrid>(worldWidth, worldHeight);
+    player = std::make_unique<Player>(worldWidth / 2, 0, startingHealth, startingAir);
+    spawnXDist.max = worldWidth;
+    spawnYDist.max = worldHeight;
+    rng.seed(secondsNow());
+    publishWorld();
+    spawnInterval = spawnIntervalDist(rng);
+    DrillEnemy::slots = enemies.data();
+    renderer->enemies = enemies.data();
+    this->framesPerStep = framesPerStep;
+    // Fewer than two requested workers give one, which never leaves the main thread.
+    worldStep = std::make_unique<WorldStep>(*grid, threadCount);
+    this->threadCount = worldStep->workerCount();
+}
+
+void Game::publishWorld()
+{
+    Player::grid = grid.get();
+    renderer->worldPixels = grid->colors.data();
+    renderer->player = player.get();
+    Particle::grid = grid.get();
+    DrillEnemy::grid = grid.get();
+    DrillEnemy::slotCount = enemySlots;
+}
+
+// The workers go before the grid they work on; the shared pointers go with
+// the objects they point to. The enemy records follow, last to first.
+Game::~Game()
+{
+    renderer.reset();
+    worldStep.reset();
+    grid.reset();
+    player.reset();
+    Particle::grid = nullptr;
+    Player::grid = nullptr;
+    DrillEnemy::grid = nullptr;
+    DrillEnemy::slots = nullptr;
+    DrillEnemy::slotCount = 0;
+}
+
+void Game::parseArguments(int argc, const char* const argv[])
+{
+    showAuthor = showAuthor || showAuthorRequested(argc, argv);
+    if (showAuthor)
+        renderer->showAuthor = true;
+}
+
+void Game::run()
+{
+    sf::Clock passClock;
+    beginRun();
+    if (quit)
+        return;
+    do {
+        runPass(pollInput());
+        sf::sleep(sf::milliseconds(pacingDelay(passClock.getElapsedTime().asMilliseconds())));
+        passClock.restart();
+    } while (!quit);
+}
+
+void Game::beginRun()
+{
+    std::srand(static_cast<unsigned>(secondsNow())); // the enemies' bursts only
+    spawnClock.restart();
+    grid->initialize();
+    selectedMaterial = Material::Empty;
+    passCounter = 0;
+}
+
+InputState Game::pollInput() const
+{
+    InputState input;
+    for (std::size_t key = 0; key < digitKeys.size(); ++key)
+        input.digitHeld[key] = sf::Keyboard::isKeyPressed(digitKeys[key]);
+    input.aHeld = sf::Keyboard::isKeyPressed(sf::Keyboard::A);
+    input.dHeld = sf::Keyboard::isKeyPressed(sf::Keyboard::D);
+    input.wHeld = sf::Keyboard::isKeyPressed(sf::Keyboard::W);
+    input.sHeld = sf::Keyboard::isKeyPressed(sf::Keyboard::S);
+    input.leftButtonHeld = sf::Mouse::isButtonPressed(sf::Mouse::Left);
+    input.rightButtonHeld = sf::Mouse::isButtonPressed(sf::Mouse::Right);
+    const sf::Vector2i mouse = renderer->getMousePosition();
+    input.mouseX = mouse.x;
+    input.mouseY = mouse.y;
+    return input;
+}
+
+// A close request still lets the pass run to its end, frame included.
+void Game::runPass(const InputState& input)
+{
+    if (spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval)) {
+        spawnEnemy();
+        spawnClock.restart();
+    }
+    if (renderer->quitRequested)
+        quit = true;
+    selectedMaterial = selectMaterial(selectedMaterial, input.digitHeld);
+    stepWorldWhenDue();
+    steerPlayer(input);
+    useTools(input);
+    scrollWhenDeep();
+    player->breathe();
+    aimSprites(input);
+    moveEnemies();
+    updateEnemySprites();
+    renderer->drawFrame();
+}
+
+void Game::stepWorldWhenDue()
+{
+    passCounter += 1;
+    if (passCounter < framesPerStep)
+        return;
+    worldStep->run();
+    passCounter = 0;
+}
+
+void Game::steerPlayer(const InputState& input)
+{
+    player->vx = walkVelocity(input, player->vx, player->inLiquid);
+    const bool mayJump = input.wHeld && !player->inLiquid;
+    const bool grounded = mayJump && player->isGrounded();
+    player->vy = climbVelocity(input, player->vy, player->inLiquid, grounded);
+    player->update();
+}
+
+// The beam first: cells it empties can be filled in the same pass.
+void Game::useTools(const InputState& input)
+{
+    const float angle = aimAt(input);
+    if (input.leftButtonHeld)
+        player->dig(angle);
+    if (input.rightButtonHeld)
+        player->placeMaterial(angle, selectedMaterial);
+}
+
+// The world moves up under a player who has dug deep; everything standing in
+// it moves along, and the rows gone above count toward the depth.
+void Game::scrollWhenDeep()
+{
+    const std::int32_t amount = scrollAmount(player->y, grid->height);
+    if (amount == 0)
+        return;
+    grid->scroll(amount);
+    player->y -= amount;
+    player->depthOffset += static_cast<std::uint64_t>(amount);
+    for (DrillEnemy& enemy : enemies)
+        if (enemy.health > 0) {
+            enemy.y -= amount;
+            enemy.posY -= static_cast<float>(amount);
+        }
+}
+
+void Game::aimSprites(const InputState& input)
+{
+    player->updateSprites(static_cast<std::int32_t>(renderer->worldOffsetX),
+                          static_cast<std::int32_t>(renderer->worldOffsetY), input.mouseX, input.mouseY,
+                          toDegrees(aimAt(input)));
+}
+
+// Enemy steering and drilling join the pass here, after the player has moved
+// and the world has scrolled: each live enemy is driven toward
+// enemyTargetAngle(enemy.x, enemy.y, player->x, player->y).
+void Game::moveEnemies() {}
+
+// Free slots too: their sprites keep animating, they are just not drawn.
+void Game::updateEnemySprites()
+{
+    for (DrillEnemy& enemy : enemies)
+        enemy.updateSprite(static_cast<std::int32_t>(renderer->worldOffsetX),
+                           static_cast<std::int32_t>(renderer->worldOffsetY));
+}
+
+float Game::aimAt(const InputState& input) const
+{
+    return aimAngle(input.mouseX, input.mouseY, renderer->worldOffsetX, renderer->worldOffsetY, player->x,
+                    player->y);
+}

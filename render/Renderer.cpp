@@ -1,0 +1,275 @@
+#include "Renderer.h"
+
+#include "DrillEnemy.h"
+#include "FlashlightParameters.h"
+#include "HudLayout.h"
+#include "HudMath.h"
+#include "MouseMapping.h"
+#include "Player.h"
+#include "WorldArea.h"
+
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Window/Mouse.hpp>
+#include <SFML/Window/VideoMode.hpp>
+
+namespace {
+
+constexpr unsigned bitsPerPixel = 32;
+constexpr float worldFrameThickness = 2.0f;
+constexpr float worldMaskThickness = 64.0f;
+constexpr float barFrameThickness = 1.0f;
+const sf::Color transparent{0, 0, 0, 0};
+const sf::Color worldBackgroundColor{40, 20, 10, 255};
+const sf::Color healthColor{255, 0, 0, 255};
+const sf::Color airColor{0, 128, 128, 255};
+const char* const creditLine = "Made by Tovrel";
+
+void layOutArea(sf::RectangleShape& shape, sf::Vector2f position, sf::Vector2f size)
+{
+    shape.setPosition(position);
+    shape.setSize(size);
+}
+
+void outline(sf::RectangleShape& shape, float thickness, sf::Color color)
+{
+    shape.setFillColor(transparent);
+    shape.setOutlineThickness(thickness);
+    shape.setOutlineColor(color);
+}
+
+void showWhole(sf::Sprite& sprite, const sf::Texture& texture, sf::Vector2f position)
+{
+    sprite.setTexture(texture, true);
+    sprite.setPosition(position);
+}
+
+} // namespace
+
+Renderer::Renderer(std::uint32_t windowWidth, std::uint32_t windowHeight, const std::string& title,
+                   std::uint32_t worldWidth, std::uint32_t worldHeight)
+{
+    // No frame-rate limit and no vertical sync: the main loop paces itself.
+    window = std::make_unique<sf::RenderWindow>(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), title,
+                                                sf::Style::Default);
+    worldTexture.create(worldWidth, worldHeight);
+    this->windowWidth = windowWidth;
+    this->windowHeight = windowHeight;
+    this->worldWidth = worldWidth;
+    this->worldHeight = worldHeight;
+    worldOffsetX = centredOffset(windowWidth, worldWidth);
+    worldOffsetY = centredOffset(windowHeight, worldHeight);
+    loadHud();
+    currentWidth = windowWidth;
+    currentHeight = windowHeight;
+    loadShaders();
+    seedFrameTimes(frameTimes, frameTimeSum);
+}
+
+Renderer::~Renderer()
+{
+    window.reset(); // closes the window before the resources it showed go
+}
+
+void Renderer::loadHud()
+{
+    font.loadFromFile("Font/ModernAntiqua.ttf");
+    layOutWorldArea();
+    layOutBars();
+    loadHudImages();
+}
+
+void Renderer::layOutWorldArea()
+{
+    const sf::Vector2f position(static_cast<float>(worldOffsetX), static_cast<float>(worldOffsetY));
+    const sf::Vector2f size(static_cast<float>(worldWidth), static_cast<float>(worldHeight));
+    layOutArea(worldFrame, position, size);
+    outline(worldFrame, worldFrameThickness, sf::Color::White);
+    // A wide opaque band hides whatever strays outside the world area.
+    layOutArea(worldMask, position, size);
+    outline(worldMask, worldMaskThickness, sf::Color::Black);
+    layOutArea(worldBackground, position, size);
+    worldBackground.setFillColor(worldBackgroundColor);
+}
+
+void Renderer::layOutBars()
+{
+    const HudLayout layout =
+        HudLayout::forArea(worldOffsetX, worldOffsetY, windowWidth, windowHeight, worldHeight);
+    const sf::Vector2f fullBar(fullBarWidth, HudLayout::barHeight);
+    layOutArea(healthBar, layout.healthBar, fullBar);
+    healthBar.setFillColor(healthColor);
+    layOutArea(healthFrame, layout.healthBar, fullBar);
+    outline(healthFrame, barFrameThickness, sf::Color::White);
+    layOutArea(airBar, layout.airBar, fullBar);
+    airBar.setFillColor(airColor);
+    layOutArea(airFrame, layout.airBar, fullBar);
+    outline(airFrame, barFrameThickness, sf::Color::White);
+}
+
+// A missing image leaves its texture empty and its sprite blank; the graphics
+// library says so on stderr and the game goes on.
+void Renderer::loadHudImages()
+{
+    inventoryTexture.loadFromFile("Graphics/GUI/inventory.png");
+    healthTexture.loadFromFile("Graphics/GUI/health.png");
+    airTexture.loadFromFile("Graphics/GUI/air.png");
+    const HudLayout layout =
+        HudLayout::forArea(worldOffsetX, worldOffsetY, windowWidth, windowHeight, worldHeight);
+    showWhole(leftInventorySprite, inventoryTexture, layout.leftInventory);
+    showWhole(rightInventorySprite, inventoryTexture, layout.rightInventory);
+    showWhole(healthIcon, healthTexture, layout.healthIcon);
+    showWhole(airIcon, airTexture, layout.airIcon);
+}
+
+// Each flag keeps its own load's result, so the flashlight is on wherever the
+// platform compiles the shaders and a broken source only loses its variant.
+void Renderer::loadShaders()
+{
+    if (!sf::Shader::isAvailable())
+        return;
+    simpleShaderReady = simpleShader.loadFromFile("Shaders/flashlight-simple.sfx", sf::Shader::Fragment);
+    fullShaderReady = fullShader.loadFromFile("Shaders/flashlight.sfx", sf::Shader::Fragment);
+}
+
+void Renderer::setShaderParameters(bool simple)
+{
+    if (!(simple ? simpleShaderReady : fullShaderReady))
+        return;
+    sf::Shader& shader = simple ? simpleShader : fullShader;
+    const sf::Vector2i mouse = getMousePosition();
+    const FlashlightParameters light =
+        FlashlightParameters::compute(player->x, player->y, mouse.x, mouse.y, worldOffsetX, worldOffsetY);
+    const sf::Vector2u areaSize = worldTexture.getSize();
+    shader.setUniform("playingArea", worldTexture);
+    shader.setUniform("playerPosition", sf::Glsl::Vec2(light.lightX, light.lightY));
+    shader.setUniform("playingAreaSize",
+                      sf::Glsl::Vec2(static_cast<float>(areaSize.x), static_cast<float>(areaSize.y)));
+    shader.setUniform("lookingAngle", light.lookingAngle);
+    shader.setUniform("arcAngle", FlashlightParameters::arcAngle);
+    shader.setUniform("darknessLevel", FlashlightParameters::darknessLevel);
+    if (!simple)
+        shader.setUniform("flashlife", FlashlightParameters::flashlife);
+}
+
+void Renderer::pollEvents()
+{
+    while (window->pollEvent(event)) {
+        if (event.type == sf::Event::Closed)
+            quitRequested = true;
+        else if (event.type == sf::Event::Resized) {
+            // The view stays: the logical area is stretched over the new size.
+            currentWidth = event.size.width;
+            currentHeight = event.size.height;
+        }
+    }
+}
+
+sf::Vector2i Renderer::getMousePosition() const
+{
+    const sf::Vector2i raw = sf::Mouse::getPosition(*window);
+    return {toLogicalPixel(raw.x, windowWidth, currentWidth), toLogicalPixel(raw.y, windowHeight, currentHeight)};
+}
+
+void Renderer::recordFrameTime(float seconds)
+{
+    ::recordFrameTime(frameTimes, frameTimeSum, seconds);
+}
+
+// The order matters: the band covers stray enemy parts, the HUD lies on the
+// band, and the world goes last so that only its empty and translucent cells
+// show the player and the enemies beneath.
+void Renderer::drawFrame()
+{
+    pollEvents();
+    window->clear(sf::Color::Black);
+    window->draw(leftInventorySprite);
+    window->draw(rightInventorySprite);
+    window->draw(worldBackground);
+    drawEnemies();
+    window->draw(worldMask);
+    window->draw(worldFrame);
+    drawPlayerAndHud();
+    drawWorld();
+    window->display();
+    finishFrameTiming();
+}
+
+void Renderer::drawEnemies()
+{
+    if (enemies == nullptr)
+        return;
+    for (std::int32_t i = 0; i < DrillEnemy::slotCount; ++i)
+        if (enemies[i].health > 0)
+            window->draw(enemies[i].sprite);
+}
+
+void Renderer::drawPlayerAndHud()
+{
+    if (player == nullptr)
+        return;
+    window->draw(player->bodySprite);
+    window->draw(player->gunSprite);
+    drawBars();
+    drawTexts();
+}
+
+void Renderer::drawBars()
+{
+    window->draw(healthIcon);
+    healthBar.setSize({barWidth(player->health, Player::maxHealth), HudLayout::barHeight});
+    window->draw(healthBar);
+    window->draw(healthFrame);
+    window->draw(airIcon);
+    airBar.setSize({barWidth(player->air, Player::maxAir), HudLayout::barHeight});
+    window->draw(airBar);
+    window->draw(airFrame);
+}
+
+void Renderer::drawTexts()
+{
+    const HudLayout layout =
+        HudLayout::forArea(worldOffsetX, worldOffsetY, windowWidth, windowHeight, worldHeight);
+    sf::Text text(depthText(depthInFeet(player->depthOffset, player->y)), font, HudLayout::depthTextSize);
+    text.setPosition(layout.depthText);
+    window->draw(text);
+
+    text.setString(frameRateText(frameRate(frameTimeSum)));
+    text.setCharacterSize(HudLayout::smallTextSize);
+    text.setPosition(layout.frameRateText);
+    window->draw(text);
+
+    if (!showAuthor)
+        return;
+    text.setString(creditLine);
+    text.setPosition(layout.creditText);
+    window->draw(text);
+}
+
+void Renderer::drawWorld()
+{
+    if (worldPixels == nullptr)
+        return;
+    worldTexture.update(reinterpret_cast<const sf::Uint8*>(worldPixels));
+    sf::Sprite world(worldTexture);
+    world.setPosition(static_cast<float>(worldOffsetX), static_cast<float>(worldOffsetY));
+    window->draw(world, worldRenderStates());
+}
+
+// The flashlight follows the player: without one published the world is
+// drawn plain.
+sf::RenderStates Renderer::worldRenderStates()
+{
+    if (player == nullptr)
+        return sf::RenderStates::Default;
+    const bool simple = player->simpleFlashlight;
+    if (!(simple ? simpleShaderReady : fullShaderReady))
+        return sf::RenderStates::Default;
+    setShaderParameters(simple);
+    return sf::RenderStates(simple ? &simpleShader : &fullShader);
+}
+
+void Renderer::finishFrameTiming()
+{
+    recordFrameTime(frameSeconds(frameClock.getElapsedTime().asMilliseconds()));
+    frameClock.restart();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Color.h"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Shader.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <queue>
+#include <string>
+
+class DrillEnemy;
+class Player;
+
+// Everything that reaches the screen: the window, the world texture, the
+// flashlight shaders and the heads-up display.
+//
+// Drawing works in logical pixels: a fixed windowWidth x windowHeight area,
+// stretched over the window whatever its size (no view is ever set). The
+// world is drawn one cell per logical pixel with its top-left cell at
+// (worldOffsetX, worldOffsetY).
+class Renderer {
+public:
+    Renderer(std::uint32_t windowWidth, std::uint32_t windowHeight, const std::string& title,
+             std::uint32_t worldWidth, std::uint32_t worldHeight);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Handles the window's events, draws and presents one frame, and times it.
+    void drawFrame();
+    // Drains the event queue: close requests and resizes.
+    void pollEvents();
+    // The pointer in logical pixels; not clamped to the window.
+    sf::Vector2i getMousePosition() const;
+    void recordFrameTime(float seconds);
+
+    void loadHud();
+    void loadShaders();
+    // Hands the chosen flashlight its values for this frame.
+    void setShaderParameters(bool simple);
+
+    std::unique_ptr<sf::RenderWindow> window;
+    sf::Event event{};
+    const Color* worldPixels = nullptr; // the grid's raster, published by the game
+    Player* player = nullptr;
+    DrillEnemy* enemies = nullptr; // first of DrillEnemy::slotCount records
+    sf::Texture worldTexture;
+    std::queue<float> frameTimes; // the last 60 frame durations, in seconds
+    float frameTimeSum = 0.0f;
+    sf::Clock frameClock;
+    sf::Font font;
+    bool quitRequested = false;
+    bool simpleShaderReady = false;
+    bool fullShaderReady = false;
+    sf::Shader simpleShader;
+    sf::Shader fullShader;
+    bool showAuthor = false;
+    sf::RectangleShape worldFrame;
+    sf::RectangleShape worldMask;
+    sf::RectangleShape worldBackground;
+    sf::RectangleShape healthFrame;
+    sf::RectangleShape healthBar;
+    sf::RectangleShape airFrame;
+    sf::RectangleShape airBar;
+    sf::Sprite leftInventorySprite;
+    sf::Sprite rightInventorySprite;
+    sf::Sprite healthIcon;
+    sf::Sprite airIcon;
+    sf::Texture inventoryTexture;
+    sf::Texture healthTexture;
+    sf::Texture airTexture;
+    std::uint32_t worldOffsetX = 0;
+    std::uint32_t worldOffsetY = 0;
+    std::uint32_t windowWidth = 0;
+    std::uint32_t windowHeight = 0;
+    std::uint32_t worldWidth = 0;
+    std::uint32_t worldHeight = 0;
+    std::uint32_t currentWidth = 0;  // the window's size in device pixels
+    std::uint32_t currentHeight = 0;
+
+private:
+    void layOutWorldArea();
+    void layOutBars();
+    void loadHudImages();
+    void drawEnemies();
+    void drawPlayerAndHud();
+    void drawBars();
+    void drawTexts();
+    void drawWorld();
+    sf::RenderStates worldRenderStates();
+    void finishFrameTiming();
+};

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a command against a private virtual X server of its own:
+#   with_xvfb.sh COMMAND [ARGUMENTS...]
+# The server picks a free display number itself (-displayfd), so tests can run
+# side by side; it is stopped when the command ends, whatever the outcome.
+set -euo pipefail
+
+if [ "$#" -eq 0 ]; then
+  echo "usage: with_xvfb.sh COMMAND [ARGUMENTS...]" >&2
+  exit 2
+fi
+
+workdir=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+xvfb_pid=$!
+
+# The display number appears once the server accepts connections.
+for _ in $(seq 1 200); do
+  if [ -s "$workdir/display" ]; then break; fi
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$workdir/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+if [ ! -s "$workdir/display" ]; then
+  echo "Xvfb gave no display number within 10 s" >&2
+  exit 1
+fi
+
+DISPLAY=":$(head -n 1 "$workdir/display")"
+export DISPLAY
+"$@"

@@ -1,0 +1,40 @@
+# Tests of the game shell and the presentation: the pass logic and the HUD
+# arithmetic run anywhere; the end-to-end sessions play the real game under a
+# virtual X server of their own (label "display").
+
+add_executable(game_tests
+  game/pass_logic_test.cpp
+  game/hud_test.cpp
+  game/flashlight_test.cpp
+  game/coordinates_test.cpp
+  game/worker_count_test.cpp
+)
+target_link_libraries(game_tests PRIVATE game GTest::gtest_main)
+gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+
+set(with_xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with_xvfb.sh)
+
+# The Game itself, built for real in a window, driven pass by pass.
+add_executable(game_window_tests game/game_window_test.cpp)
+target_link_libraries(game_window_tests PRIVATE game GTest::gtest_main)
+add_test(NAME game_window_tests COMMAND ${with_xvfb} $<TARGET_FILE:game_window_tests>
+         WORKING_DIRECTORY ${CINDERWELL_STAGE_DIR})
+set_tests_properties(game_window_tests PROPERTIES LABELS display TIMEOUT 300)
+
+find_package(X11)
+if(NOT X11_FOUND)
+  message(WARNING "Xlib headers not found (install libx11-dev): the end-to-end tests are left out")
+  return()
+endif()
+
+# Sends a window the close request of a window manager's close button.
+add_executable(request_close e2e/request_close.cpp)
+target_link_libraries(request_close PRIVATE X11::X11)
+
+foreach(session first_frame show_author missing_assets)
+  add_test(NAME e2e_${session} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${session}_test.sh)
+  set_tests_properties(e2e_${session} PROPERTIES
+    LABELS display
+    TIMEOUT 180
+    ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>")
+endforeach()

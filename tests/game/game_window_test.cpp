@@ -1,0 +1,223 @@
+// The Game built for real, in a window, and driven pass by pass with made-up
+// input records. Runs under a virtual X server, from the staged asset folder.
+
+#include "Game.h"
+#include "PassLogic.h"
+#include "SpawnRanges.h"
+
+#include <SFML/Window/Mouse.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+Game makeGame(std::int32_t threads = 12)
+{
+    return Game(800, 600, "Cinderwell", 500, 500, 1, threads);
+}
+
+InputState holdingDigits(std::initializer_list<int> keys)
+{
+    InputState input;
+    for (int key : keys)
+        input.digitHeld[static_cast<std::size_t>(key - 1)] = true;
+    return input;
+}
+
+// Events arrive from the X server in their own time.
+template <typename Condition>
+bool pollUntil(Renderer& renderer, Condition condition)
+{
+    for (int attempt = 0; attempt < 200 && !condition(); ++attempt) {
+        renderer.pollEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+} // namespace
+
+// The Game is not movable; a factory returning it relies on guaranteed elision.
+class GameInWindow : public ::testing::Test {
+protected:
+    Game game = makeGame();
+};
+
+TEST_F(GameInWindow, StartsWithTenFreeEnemySlots)
+{
+    for (const DrillEnemy& enemy : game.enemies)
+        EXPECT_EQ(enemy.health, -1);
+    EXPECT_EQ(DrillEnemy::slotCount, 10);
+    EXPECT_EQ(DrillEnemy::slots, game.enemies.data());
+    EXPECT_EQ(game.renderer->enemies, game.enemies.data());
+}
+
+TEST_F(GameInWindow, PublishesTheWorldToEveryone)
+{
+    EXPECT_EQ(Particle::grid, game.grid.get());
+    EXPECT_EQ(Player::grid, game.grid.get());
+    EXPECT_EQ(DrillEnemy::grid, game.grid.get());
+    EXPECT_EQ(game.renderer->worldPixels, game.grid->colors.data());
+    EXPECT_EQ(game.renderer->player, game.player.get());
+}
+
+TEST_F(GameInWindow, BuildsThePlayerAndTheSpawnerRanges)
+{
+    EXPECT_EQ(game.player->x, 250);
+    EXPECT_EQ(game.player->y, 0);
+    EXPECT_EQ(game.player->health, 100000);
+    EXPECT_EQ(game.player->air, 10000);
+    EXPECT_EQ(spawnXDist.max, 500);
+    EXPECT_EQ(spawnYDist.max, 500);
+    EXPECT_GE(game.spawnInterval, 10000);
+    EXPECT_LE(game.spawnInterval, 20000);
+}
+
+TEST_F(GameInWindow, OpensTheLogicalArea)
+{
+    EXPECT_EQ(game.renderer->window->getSize(), sf::Vector2u(800, 600));
+    EXPECT_EQ(game.renderer->worldOffsetX, 150u);
+    EXPECT_EQ(game.renderer->worldOffsetY, 50u);
+    EXPECT_EQ(game.renderer->worldTexture.getSize(), sf::Vector2u(500, 500));
+    EXPECT_FALSE(game.renderer->showAuthor);
+    EXPECT_FALSE(game.quit);
+}
+
+TEST_F(GameInWindow, FlashlightIsOnWhereShadersWork)
+{
+    EXPECT_EQ(game.renderer->fullShaderReady, sf::Shader::isAvailable());
+    EXPECT_EQ(game.renderer->simpleShaderReady, sf::Shader::isAvailable());
+}
+
+TEST_F(GameInWindow, TwelveWorkers)
+{
+    EXPECT_EQ(game.threadCount, 12);
+}
+
+TEST(GameThreads, FewerThanTwoRequestedGiveOne)
+{
+    for (std::int32_t requested : {1, 0, -1}) {
+        Game game = makeGame(requested);
+        EXPECT_EQ(game.threadCount, 1) << requested;
+    }
+}
+
+TEST_F(GameInWindow, ShowAuthorReachesTheRenderer)
+{
+    const char* argv[] = {"cinderwell", "--verbose", "-showauthor"};
+    game.parseArguments(3, argv);
+    EXPECT_TRUE(game.showAuthor);
+    EXPECT_TRUE(game.renderer->showAuthor);
+}
+
+TEST_F(GameInWindow, OtherSpellingsAreIgnored)
+{
+    const char* argv[] = {"cinderwell", "-ShowAuthor", "--showauthor"};
+    game.parseArguments(3, argv);
+    EXPECT_FALSE(game.renderer->showAuthor);
+}
+
+TEST_F(GameInWindow, DigitKeysAlternateAcrossPasses)
+{
+    game.beginRun();
+    const InputState input = holdingDigits({2, 3});
+    game.runPass(input);
+    EXPECT_EQ(game.selectedMaterial, Material::Dirt);
+    game.runPass(input);
+    EXPECT_EQ(game.selectedMaterial, Material::Water);
+    game.runPass(input);
+    EXPECT_EQ(game.selectedMaterial, Material::Dirt);
+}
+
+TEST_F(GameInWindow, ACloseRequestEndsTheLoopAfterThePass)
+{
+    game.beginRun();
+    game.runPass({});
+    EXPECT_FALSE(game.quit);
+    game.renderer->quitRequested = true;
+    game.runPass({});
+    EXPECT_TRUE(game.quit);
+}
+
+TEST_F(GameInWindow, EveryPassDrawsAndTimesAFrame)
+{
+    game.beginRun();
+    for (int pass = 0; pass < 5; ++pass)
+        game.runPass({});
+    EXPECT_EQ(game.renderer->frameTimes.size(), 60u);
+    EXPECT_LT(game.renderer->frameTimeSum, 60.0f);
+}
+
+TEST_F(GameInWindow, EnemySpritesAnimateInFreeSlotsToo)
+{
+    game.beginRun();
+    game.runPass({});
+    for (const DrillEnemy& enemy : game.enemies) {
+        EXPECT_FALSE(enemy.firstFrame);
+        EXPECT_EQ(enemy.sprite.getPosition(), sf::Vector2f(158, 58));
+    }
+}
+
+TEST_F(GameInWindow, ScrollingCarriesThePlayerAndLiveEnemies)
+{
+    game.beginRun();
+    DrillEnemy& live = game.enemies[3];
+    live.health = 100;
+    live.x = 10;
+    live.y = 200;
+    live.posX = 10.0f;
+    live.posY = 200.0f;
+    game.player->y = 306;
+
+    game.runPass({});
+
+    const auto scrolled = static_cast<std::int32_t>(game.player->depthOffset);
+    EXPECT_GE(scrolled, 6);
+    EXPECT_EQ(game.player->y, 300);
+    EXPECT_EQ(live.y, 200 - scrolled);
+    EXPECT_EQ(live.posY, static_cast<float>(200 - scrolled));
+    EXPECT_EQ(live.x, 10);
+    EXPECT_EQ(game.enemies[0].y, 0); // free slots stay where they are
+}
+
+TEST_F(GameInWindow, MouseInLogicalPixelsAfterAResize)
+{
+    Renderer& renderer = *game.renderer;
+    renderer.window->setSize({1600, 1200});
+    ASSERT_TRUE(pollUntil(renderer, [&] { return renderer.currentWidth == 1600; }));
+    EXPECT_EQ(renderer.currentHeight, 1200u);
+
+    sf::Mouse::setPosition({800, 600}, *renderer.window);
+    ASSERT_TRUE(pollUntil(renderer, [&] { return sf::Mouse::getPosition(*renderer.window).x == 800; }));
+    EXPECT_EQ(renderer.getMousePosition(), sf::Vector2i(400, 300));
+
+    sf::Mouse::setPosition({401, 301}, *renderer.window);
+    ASSERT_TRUE(pollUntil(renderer, [&] { return sf::Mouse::getPosition(*renderer.window).x == 401; }));
+    EXPECT_EQ(renderer.getMousePosition(), sf::Vector2i(200, 150));
+}
+
+TEST_F(GameInWindow, WindowShrunkToNothingStillGivesAPointer)
+{
+    Renderer& renderer = *game.renderer;
+    sf::Mouse::setPosition({30, 40}, *renderer.window);
+    ASSERT_TRUE(pollUntil(renderer, [&] { return sf::Mouse::getPosition(*renderer.window).x == 30; }));
+    renderer.currentWidth = 0;
+    renderer.currentHeight = 0;
+    EXPECT_EQ(renderer.getMousePosition(), sf::Vector2i(30, 40));
+    game.beginRun();
+    game.runPass({}); // the flashlight reads the pointer too
+}
+
+TEST(GameLifetime, DestructionWithdrawsTheSharedPointers)
+{
+    {
+        Game game = makeGame(2);
+    }
+    EXPECT_EQ(Particle::grid, nullptr);
+    EXPECT_EQ(Player::grid, nullptr);
+    EXPECT_EQ(DrillEnemy::grid, nullptr);
+    EXPECT_EQ(DrillEnemy::slots, nullptr);
+}
