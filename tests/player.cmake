@@ -23,9 +23,9 @@ set_tests_properties(player_tests PROPERTIES LABELS player TIMEOUT 300)
 # The player as a user plays it: the real game under a virtual X server of
 # its own, driven with xdotool and checked from screenshots.
 if(TARGET cinderwell)
-  foreach(session walk_right dig spray_water dig_down)
-    add_test(NAME player_e2e_${session} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/player_e2e/${session}_test.sh)
-    set_tests_properties(player_e2e_${session} PROPERTIES
+  foreach(scenario walk_right dig spray_water dig_down)
+    add_test(NAME player_e2e_${scenario} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/player_e2e/${scenario}_test.sh)
+    set_tests_properties(player_e2e_${scenario} PROPERTIES
       LABELS display
       TIMEOUT 240
       ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR}")

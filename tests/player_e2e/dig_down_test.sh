@@ -4,7 +4,7 @@
 # a digit and so reaches further right.
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/play.sh"
-start_session
+start_play
 
 readonly DEPTH_BOX="200 24 150 553" # below the frame's white edge
 

@@ -3,7 +3,7 @@
 # into the ground and, once let go, leaves a hole where the dirt was.
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/play.sh"
-start_session
+start_play
 
 # The beam's four columns under the body centre, through the dirt band.
 readonly BEAM_BOX="21 25 398 $SURFACE_ROW"

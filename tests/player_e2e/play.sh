@@ -1,5 +1,5 @@
 # shellcheck shell=bash disable=SC2034 # the constants are for the sourcing scripts
-# Helpers for playing the real game as a player would: a private virtual X
+# Functions for playing the real game as a player would: a private virtual X
 # server, the game started from its staged folder, input through xdotool and
 # screenshots read back pixel by pixel. Sourced by the *_test.sh scripts.
 #
@@ -72,7 +72,7 @@ now_ms() {
   echo $(($(date +%s%N) / 1000000))
 }
 
-# A server of our own on a display number it picks itself, so sessions can
+# A server of our own on a display number it picks itself, so several games can
 # run side by side and never touch the desktop.
 start_display() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$PLAY_DIR/display" 2>"$PLAY_DIR/xvfb.log" &
@@ -165,7 +165,7 @@ wait_until_landed() {
   give_up "the player did not land on the dirt band within 30 s"
 }
 
-start_session() {
+start_play() {
   start_display
   start_game
   # The pointer to the right of the body: it faces right, the gun points right.

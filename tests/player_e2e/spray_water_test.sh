@@ -4,7 +4,7 @@
 # settles on the surface.
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/play.sh"
-start_session
+start_play
 
 # Right of the gun: the air (well above the surface) and the surface's top rows.
 readonly AIR_BOX="200 41 448 52"

@@ -2,7 +2,7 @@
 # Holding D walks the player to the right along the surface; let go, it stops.
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/play.sh"
-start_session
+start_play
 
 shot="$PLAY_DIR/walk.png"
 capture "$shot"
