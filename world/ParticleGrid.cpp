@@ -21,7 +21,12 @@ ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optiona
     cells.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         cells[i] = static_cast<std::int32_t>(i);
-    particles.assign(count, emptyParticle());
+    // Every particle starts Empty in its own cell, so the grid is consistent
+    // (and can be stepped) even before the world is first filled.
+    particles.reserve(count);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            particles.emplace_back(Material::Empty, x, y, 0, 0, 100);
     colors.assign(count, Color{});
     stepMarks.assign(count, 0);
     terrainA.assign(count, emptyParticle());

@@ -102,8 +102,6 @@ std::uint64_t worldHash(const ParticleGrid& grid)
         mix(static_cast<std::uint32_t>(p.velX));
         mix(static_cast<std::uint32_t>(p.velY));
         mix(static_cast<std::uint32_t>(p.life));
-        const Color c = grid.colors[cell];
-        mix((std::uint64_t{c.r} << 24) | (std::uint64_t{c.g} << 16) | (std::uint64_t{c.b} << 8) | c.a);
     }
     return hash;
 }

@@ -35,7 +35,10 @@ std::string printed(const Picture& rows);
 
 std::map<Material, std::int32_t> materialCounts(const ParticleGrid& grid);
 
-// A hash of everything a player could see or the next step could use.
+// A hash of everything the next step could use: material, step counts and
+// life of every cell. Colours are left out: dirt shades come from one
+// process-wide generator, so two worlds built one after the other differ in
+// shade alone.
 std::uint64_t worldHash(const ParticleGrid& grid);
 
 #define EXPECT_PICTURE(grid, ...) EXPECT_EQ(printed(pictureOf(grid)), printed(Picture __VA_ARGS__))

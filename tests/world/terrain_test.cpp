@@ -1,0 +1,186 @@
+#include "GridPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::int32_t size = 500;
+
+bool sameGround(const Particle& a, const Particle& b)
+{
+    return a.material == b.material && a.life == b.life && a.color == b.color && a.velX == b.velX &&
+           a.velY == b.velY;
+}
+
+class FreshWorld : public ::testing::Test {
+protected:
+    void SetUp() override { grid->initialize(); }
+
+    const Particle& terrainA(std::int32_t x, std::int32_t y) const
+    {
+        return grid->terrainA[static_cast<std::size_t>(grid->indexOf(x, y))];
+    }
+    const Particle& terrainB(std::int32_t x, std::int32_t y) const
+    {
+        return grid->terrainB[static_cast<std::size_t>(grid->indexOf(x, y))];
+    }
+
+    std::unique_ptr<ParticleGrid> grid = std::make_unique<ParticleGrid>(size, size, 99u);
+};
+
+TEST_F(FreshWorld, HasOpenSkyADirtBandAndTheFirstGeneratedRows)
+{
+    for (std::int32_t x = 0; x < size; ++x) {
+        for (std::int32_t y = 0; y < 50; ++y)
+            ASSERT_EQ(grid->getParticle(x, y)->material, Material::Empty) << x << ", " << y;
+        for (std::int32_t y = 50; y < 75; ++y) {
+            ASSERT_EQ(grid->getParticle(x, y)->material, Material::Dirt) << x << ", " << y;
+            ASSERT_EQ(grid->getParticle(x, y)->life, 100);
+        }
+        for (std::int32_t y = 75; y < size; ++y)
+            ASSERT_TRUE(sameGround(*grid->getParticle(x, y), terrainA(x, y - 75))) << x << ", " << y;
+    }
+    EXPECT_EQ(grid->rowsUsed, 425);
+    EXPECT_TRUE(grid->readingA);
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
+TEST_F(FreshWorld, GeneratedTerrainHoldsEveryKindOfGroundItWasDrawnWith)
+{
+    grid->waitForTerrain();
+    std::map<Material, int> seen;
+    for (const Particle& p : grid->terrainA) {
+        ++seen[p.material];
+        ASSERT_GE(p.life, 20);
+        ASSERT_LE(p.life, 100);
+        ASSERT_EQ(p.velX, 0);
+        ASSERT_EQ(p.velY, 0);
+    }
+    EXPECT_GT(seen[Material::Dirt], 150000) << "mostly ground";
+    EXPECT_GT(seen[Material::Empty], 0) << "caves";
+    EXPECT_GT(seen[Material::Sand], 0) << "sand veins are always laid";
+}
+
+TEST_F(FreshWorld, ScrollingOneRowMovesEverythingUpAndFeedsTheNextRow)
+{
+    const Picture before = pictureOf(*grid);
+    grid->scroll(1);
+    const Picture after = pictureOf(*grid);
+    for (std::int32_t y = 0; y + 1 < size; ++y)
+        ASSERT_EQ(after[static_cast<std::size_t>(y)], before[static_cast<std::size_t>(y + 1)]) << "row " << y;
+    for (std::int32_t x = 0; x < size; ++x)
+        ASSERT_TRUE(sameGround(*grid->getParticle(x, size - 1), terrainA(x, 425)));
+    EXPECT_EQ(grid->rowsUsed, 426);
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
+TEST_F(FreshWorld, ScrollingToTheBufferEndSwitchesBuffers)
+{
+    grid->scroll(75);
+    EXPECT_EQ(grid->rowsUsed, 0);
+    EXPECT_FALSE(grid->readingA);
+    for (std::int32_t x = 0; x < size; ++x)
+        ASSERT_TRUE(sameGround(*grid->getParticle(x, size - 1), terrainA(x, size - 1)));
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
+TEST_F(FreshWorld, ScrollingPastTheBufferEndTakesTheRestFromTheOtherBuffer)
+{
+    grid->scroll(80);
+    EXPECT_EQ(grid->rowsUsed, 5);
+    EXPECT_FALSE(grid->readingA);
+    for (std::int32_t x = 0; x < size; ++x) {
+        ASSERT_TRUE(sameGround(*grid->getParticle(x, size - 6), terrainA(x, size - 1)));
+        for (std::int32_t r = 0; r < 5; ++r)
+            ASSERT_TRUE(sameGround(*grid->getParticle(x, size - 5 + r), terrainB(x, r)));
+    }
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
+TEST_F(FreshWorld, ParticlesScrolledOutAtTheTopAreGoneForGood)
+{
+    grid->setParticle(Particle(Material::Stone, 7, 0, 0, 0, 12345));
+    for (int i = 0; i < 3; ++i)
+        grid->scroll(400); // three buffer changes: the generator keeps up
+    for (std::int32_t slot : grid->cells)
+        ASSERT_NE(grid->particles[static_cast<std::size_t>(slot)].life, 12345);
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
+TEST(TerrainGeneration, TheSameSeedGivesTheSameTerrain)
+{
+    ParticleGrid first(120, 90, 5u);
+    ParticleGrid second(120, 90, 5u);
+    first.waitForTerrain();
+    second.waitForTerrain();
+    for (std::size_t i = 0; i < first.terrainA.size(); ++i) {
+        ASSERT_EQ(first.terrainA[i].material, second.terrainA[i].material) << i;
+        ASSERT_EQ(first.terrainB[i].life, second.terrainB[i].life) << i;
+    }
+}
+
+class TerrainBrush : public ::testing::Test {
+protected:
+    void SetUp() override { grid.waitForTerrain(); }
+
+    std::int32_t count(Material m) const
+    {
+        return static_cast<std::int32_t>(std::count_if(buffer.begin(), buffer.end(),
+                                                       [m](const Particle& p) { return p.material == m; }));
+    }
+
+    ParticleGrid grid{21, 21, 3u};
+    std::vector<Particle> buffer = std::vector<Particle>(21 * 21, Particle(Material::Dirt, 0, 0, 0, 0, 50));
+};
+
+TEST_F(TerrainBrush, BlobBudgetZeroFillsNothingAndOneFillsTheStartCell)
+{
+    grid.fillBlob(buffer, 10, 10, Material::Water, 0);
+    EXPECT_EQ(count(Material::Water), 0);
+    grid.fillBlob(buffer, 10, 10, Material::Water, 1);
+    EXPECT_EQ(count(Material::Water), 1);
+    const Particle& cell = buffer[10 + 10 * 21];
+    EXPECT_EQ(cell.material, Material::Water);
+    EXPECT_EQ(std::make_pair(cell.x, cell.y), std::make_pair(10, 10));
+}
+
+TEST_F(TerrainBrush, BlobStaysWithinItsBudgetAndNeverReentersItsOwnMaterial)
+{
+    grid.fillBlob(buffer, 10, 10, Material::Oil, 6);
+    for (std::int32_t y = 0; y < 21; ++y)
+        for (std::int32_t x = 0; x < 21; ++x) {
+            if (buffer[static_cast<std::size_t>(x + y * 21)].material == Material::Oil) {
+                EXPECT_LE(std::abs(x - 10) + std::abs(y - 10), 5) << x << ", " << y;
+            }
+        }
+    EXPECT_GT(count(Material::Oil), 6);
+
+    const std::mt19937 before = grid.terrainRng;
+    grid.fillBlob(buffer, 10, 10, Material::Oil, 6);
+    EXPECT_TRUE(grid.terrainRng == before) << "a blob started inside its own material draws nothing";
+}
+
+TEST_F(TerrainBrush, WalksStartedOutsideDrawNothingAndMakeNoDraws)
+{
+    const std::mt19937 before = grid.terrainRng;
+    grid.randomWalk(buffer, 21, 5, Material::Stone, 100);
+    grid.randomWalk(buffer, 5, 21, Material::Stone, 100);
+    grid.fillBlob(buffer, 21, 21, Material::Empty, 100);
+    EXPECT_TRUE(grid.terrainRng == before);
+    EXPECT_EQ(count(Material::Stone), 0);
+    EXPECT_EQ(count(Material::Empty), 0);
+}
+
+TEST_F(TerrainBrush, AWalkTakesSingleStepsAndEndsAtTheEdgeOrItsLength)
+{
+    grid.randomWalk(buffer, 10, 10, Material::Sand, 1);
+    EXPECT_EQ(count(Material::Sand), 1);
+    grid.randomWalk(buffer, 0, 0, Material::Plant, 100000);
+    EXPECT_GT(count(Material::Plant), 0);
+    EXPECT_LE(count(Material::Plant), 21 * 21);
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "GridPicture.h"
+#include "WorldStep.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// ---- partition of the pool ----------------------------------------------------
+
+struct PartitionCase {
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t requested;
+    std::int32_t workers;
+    std::int32_t chunk;
+};
+
+class SlotPartition : public ::testing::TestWithParam<PartitionCase> {};
+
+TEST_P(SlotPartition, CoversEverySlotOnceWithTheRemainderLast)
+{
+    const PartitionCase c = GetParam();
+    ParticleGrid grid(c.width, c.height, 1u);
+    std::vector<std::mt19937> rngs;
+    const auto parts = partitionSlots(grid, c.requested, rngs);
+    ASSERT_EQ(static_cast<std::int32_t>(parts.size()), c.workers);
+    ASSERT_EQ(rngs.size(), parts.size());
+    std::int32_t next = 0;
+    for (std::size_t j = 0; j < parts.size(); ++j) {
+        EXPECT_EQ(parts[j].grid, &grid);
+        EXPECT_EQ(parts[j].rng, &rngs[j]);
+        EXPECT_EQ(parts[j].begin, next);
+        if (j + 1 < parts.size()) {
+            EXPECT_EQ(parts[j].end - parts[j].begin, c.chunk);
+        }
+        next = parts[j].end;
+    }
+    EXPECT_EQ(next, grid.cellCount());
+    for (std::mt19937& rng : rngs)
+        EXPECT_EQ(rng(), 3499211612u) << "every worker starts from the default seed";
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkerCounts, SlotPartition,
+                         ::testing::Values(PartitionCase{500, 500, 1, 1, 250000}, PartitionCase{500, 500, 0, 1, 250000},
+                                           PartitionCase{500, 500, -1, 1, 250000},
+                                           PartitionCase{500, 500, 12, 12, 20833},
+                                           PartitionCase{3, 2, 12, 12, 0}));
+
+TEST(SlotPartition, TwelveWorkersLeaveTheLastOneTheRemainder)
+{
+    ParticleGrid grid(500, 500, 1u);
+    std::vector<std::mt19937> rngs;
+    const auto parts = partitionSlots(grid, 12, rngs);
+    EXPECT_EQ(parts.back().begin, 229163);
+    EXPECT_EQ(parts.back().end, 250000);
+}
+
+// ---- stepping -----------------------------------------------------------------
+
+// The initialised world with a third of its cells replaced by loose material,
+// as in a busy game: sand, water, oil, acid, fire or holes, plus some plant
+// and stone so that every reaction happens.
+void churn(ParticleGrid& grid, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    const Material loose[] = {Material::Sand,  Material::Water, Material::Oil,   Material::Acid,
+                              Material::Fire,  Material::Empty, Material::Plant, Material::Stone};
+    for (std::int32_t y = 0; y < grid.height; ++y)
+        for (std::int32_t x = 0; x < grid.width; ++x)
+            if (rng() % 3 == 0)
+                grid.setParticle(Particle(loose[rng() % 8], x, y, 0, 0, static_cast<std::int32_t>(rng() % 200)));
+}
+
+std::unique_ptr<ParticleGrid> churningWorld(std::int32_t width, std::int32_t height)
+{
+    auto grid = std::make_unique<ParticleGrid>(width, height, 42u);
+    grid->initialize();
+    churn(*grid, 17);
+    return grid;
+}
+
+bool rasterMatchesParticles(const ParticleGrid& grid)
+{
+    for (std::size_t cell = 0; cell < grid.cells.size(); ++cell)
+        if (!(grid.colors[cell] == grid.particles[static_cast<std::size_t>(grid.cells[cell])].color))
+            return false;
+    return true;
+}
+
+TEST(WorldStep, OneWorkerIsTheGridsOwnPassAndReproducible)
+{
+    auto first = churningWorld(160, 120);
+    auto second = churningWorld(160, 120);
+    WorldStep stepFirst(*first, 1);
+    WorldStep stepSecond(*second, 0);
+    for (int i = 0; i < 60; ++i) {
+        stepFirst.run();
+        stepSecond.run();
+    }
+    EXPECT_EQ(worldHash(*first), worldHash(*second));
+
+    auto byHand = churningWorld(160, 120);
+    for (int i = 0; i < 60; ++i) {
+        byHand->update();
+        byHand->updateColors();
+    }
+    EXPECT_EQ(worldHash(*byHand), worldHash(*first));
+}
+
+TEST(WorldStep, KeepsTheGridConsistentAndTheRasterTrueAfterEveryStep)
+{
+    auto grid = churningWorld(300, 200);
+    WorldStep step(*grid, 3);
+    for (int i = 0; i < 40; ++i) {
+        step.run();
+        ASSERT_TRUE(gridIsConsistent(*grid)) << "step " << i;
+        ASSERT_TRUE(rasterMatchesParticles(*grid)) << "step " << i;
+    }
+}
+
+TEST(WorldStep, GivesTheSameWorldWhateverTheWorkerCount)
+{
+    std::vector<std::uint64_t> hashes;
+    for (std::int32_t workers : {2, 3, 12}) {
+        auto grid = churningWorld(333, 257); // tiles cut unevenly at both edges
+        WorldStep step(*grid, workers);
+        for (int i = 0; i < 150; ++i)
+            step.run();
+        hashes.push_back(worldHash(*grid));
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[0], hashes[2]);
+}
+
+TEST(WorldStep, LosesNoParticleInAClosedBoxOfSandWaterAndOil)
+{
+    auto grid = std::make_unique<ParticleGrid>(200, 150, 8u);
+    grid->waitForTerrain();
+    std::mt19937 rng(3);
+    const Material mix[] = {Material::Sand, Material::Water, Material::Oil, Material::Empty};
+    for (std::int32_t y = 0; y < grid->height; ++y)
+        for (std::int32_t x = 0; x < grid->width; ++x)
+            grid->setParticle(Particle(mix[rng() % 4], x, y, 0, 0, 100));
+    const auto before = materialCounts(*grid);
+    WorldStep step(*grid, 12);
+    for (int i = 0; i < 300; ++i)
+        step.run();
+    EXPECT_EQ(materialCounts(*grid), before);
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
+// Free-falling stones move exactly three rows per step: a stone updated twice
+// would fall twice as far, a skipped one not at all. They start at heights at
+// least four rows apart, so none ever lands on another, and cross tile
+// borders both sideways (drift) and downward.
+TEST(WorldStep, UpdatesEveryParticleExactlyOncePerStep)
+{
+    auto grid = std::make_unique<ParticleGrid>(200, 400, 8u);
+    grid->waitForTerrain();
+    std::vector<Particle*> stones;
+    for (std::int32_t k = 0; k < 40; ++k) {
+        const std::int32_t x = 2 + 5 * k;
+        const std::int32_t y = 4 * k;
+        grid->setParticle(Particle(Material::Stone, x, y, 0, 0, 100));
+        stones.push_back(grid->getParticle(x, y));
+    }
+    WorldStep step(*grid, 2);
+    for (int i = 0; i < 20; ++i) {
+        std::vector<std::int32_t> rows;
+        for (Particle* stone : stones)
+            rows.push_back(stone->y);
+        step.run();
+        for (std::size_t k = 0; k < stones.size(); ++k)
+            ASSERT_EQ(stones[k]->y, rows[k] + 3) << "stone " << k << " in step " << i;
+    }
+}
+
+TEST(WorldStep, ParticlesTooFastForATileAreStillUpdatedOnce)
+{
+    auto grid = std::make_unique<ParticleGrid>(300, 10, 8u);
+    grid->waitForTerrain();
+    grid->setParticle(Particle(Material::Oil, 5, 9, 100, 0, 100));
+    Particle* oil = grid->getParticle(5, 9);
+    WorldStep step(*grid, 2);
+    step.run();
+    EXPECT_EQ(oil->x, 105);
+    EXPECT_EQ(oil->velX, 99);
+    step.run();
+    EXPECT_EQ(oil->x, 204);
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
+// Many workers on a small, busy world for many steps: the thread sanitizer
+// build runs this to catch any unguarded access.
+TEST(WorldStep, SoakWithManyWorkersOnAChurningWorld)
+{
+    auto grid = churningWorld(192, 160);
+    WorldStep step(*grid, 12);
+    for (int i = 1; i <= 2000; ++i) {
+        if (i % 200 == 0)
+            churn(*grid, static_cast<std::uint32_t>(i)); // keep it busy
+        step.run();
+    }
+    EXPECT_TRUE(gridIsConsistent(*grid));
+    EXPECT_TRUE(rasterMatchesParticles(*grid));
+}
+
+} // namespace
