@@ -6,71 +6,75 @@ namespace {
 
 using M = Material;
 
-struct Offset {
-    std::int32_t dx;
-    std::int32_t dy;
-};
-constexpr Offset rightLeftAboveBelow[] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
-constexpr Offset rightLeftAbove[] = {{1, 0}, {-1, 0}, {0, -1}};
+constexpr std::uint8_t outside = 0xFF; // tag of a neighbour beyond the edge
+constexpr std::int32_t quenched = 99999; // enough to put any fire out
 
-Particle* neighbour(ParticleGrid& grid, const Particle& p, std::int32_t dx, std::int32_t dy)
+std::uint8_t tag(M m) { return static_cast<std::uint8_t>(m); }
+
+// The material beside p as its cell's tag records it, or `outside`.
+std::uint8_t neighbourTag(const ParticleGrid& grid, const Particle& p, std::int32_t dx, std::int32_t dy)
 {
-    return grid.getParticle(p.x + dx, p.y + dy);
+    const std::int32_t x = p.x + dx;
+    const std::int32_t y = p.y + dy;
+    return grid.contains(x, y) ? grid.tagAt(grid.indexOf(x, y)) : outside;
 }
 
-bool holds(const Particle* cell, Material m) { return cell != nullptr && cell->material == m; }
+Particle& neighbour(ParticleGrid& grid, const Particle& p, std::int32_t dx, std::int32_t dy)
+{
+    return *grid.getParticle(p.x + dx, p.y + dy);
+}
 
 std::int32_t flipCoin(std::mt19937& rng) { return coinDist(rng) == 0 ? -1 : 1; }
 
+bool isLiquidTag(std::uint8_t t) { return t == tag(M::Water) || t == tag(M::Acid) || t == tag(M::Oil); }
+
 // Who may take whose place: heavier solids sink through every liquid,
 // water through oil, acid through water and oil; fire only rises into holes.
-bool givesWayTo(Material mover, Material occupant)
+bool givesWayTo(M mover, std::uint8_t occupant)
 {
     switch (mover) {
     case M::Dirt:
     case M::Sand:
     case M::Stone:
-    case M::Plant: return occupant == M::Empty || isLiquid(occupant);
-    case M::Water: return occupant == M::Empty || occupant == M::Oil;
-    case M::Acid: return occupant == M::Empty || occupant == M::Water || occupant == M::Oil;
+    case M::Plant: return occupant == tag(M::Empty) || isLiquidTag(occupant);
+    case M::Water: return occupant == tag(M::Empty) || occupant == tag(M::Oil);
+    case M::Acid: return occupant == tag(M::Empty) || occupant == tag(M::Water) || occupant == tag(M::Oil);
     case M::Oil:
-    case M::Fire: return occupant == M::Empty;
+    case M::Fire: return occupant == tag(M::Empty);
     default: return false;
     }
 }
 
-constexpr std::int32_t quenched = 99999; // enough to put any fire out
-
-void acidReacts(Particle& acid, Particle& occupant)
+void acidReacts(ParticleGrid& grid, Particle& acid, Particle& occupant)
 {
     switch (occupant.material) {
-    case M::Dirt: occupant.damage(2); break;  // acid + dirt: dirt -2, acid -1
-    case M::Stone: occupant.damage(1); break; // acid + stone: stone -1, acid -1
-    case M::Plant: occupant.damage(4); break; // acid + plant: plant -4, acid -1
-    default: return;                          // acid + sand, acid, fire: nothing
+    case M::Dirt: grid.damage(occupant, 2); break;  // acid + dirt: dirt -2, acid -1
+    case M::Stone: grid.damage(occupant, 1); break; // acid + stone: stone -1, acid -1
+    case M::Plant: grid.damage(occupant, 4); break; // acid + plant: plant -4, acid -1
+    default: return;                                // acid + sand, acid, fire: nothing
     }
-    acid.damage(1);
+    grid.damage(acid, 1);
 }
 
-void fireReacts(Particle& fire, Particle& occupant)
+void fireReacts(ParticleGrid& grid, Particle& fire, Particle& occupant)
 {
     switch (occupant.material) {
     case M::Water:
-    case M::Acid: occupant.damage(50); break; // fire + water/acid: liquid -50, fire dies
-    case M::Stone: occupant.damage(5); break; // fire + stone: stone -5, fire dies
+    case M::Acid: grid.damage(occupant, 50); break; // fire + water/acid: liquid -50, fire dies
+    case M::Stone: grid.damage(occupant, 5); break; // fire + stone: stone -5, fire dies
     case M::Dirt:
-    case M::Sand: break;                      // fire + dirt/sand: fire dies
-    default: return;                          // fire + plant, oil, fire: nothing here
+    case M::Sand: break;                            // fire + dirt/sand: fire dies
+    default: return;                                // fire + plant, oil, fire: nothing here
     }
-    fire.damage(quenched);
+    grid.damage(fire, quenched);
 }
 
-void reactOnRefusal(Particle& mover, Particle& occupant)
+void reactOnRefusal(ParticleGrid& grid, Particle& mover, Particle& occupant)
 {
     if (mover.material == M::Acid)
-        acidReacts(mover, occupant);
+        acidReacts(grid, mover, occupant);
     else if (mover.material == M::Fire)
-        fireReacts(mover, occupant);
+        fireReacts(grid, mover, occupant);
 }
 
 // Sand (minimum fall 5) and stone (3): a sideways drift, then a fall.
@@ -88,7 +92,7 @@ void liquidRule(ParticleGrid& grid, Particle& p, std::mt19937& rng)
 {
     if (p.velX == 0) {
         p.velX = flipCoin(rng);
-        if (holds(neighbour(grid, p, p.velX, 0), p.material))
+        if (neighbourTag(grid, p, p.velX, 0) == tag(p.material))
             p.velX = -p.velX;
     }
     if (p.velY == 0)
@@ -96,57 +100,60 @@ void liquidRule(ParticleGrid& grid, Particle& p, std::mt19937& rng)
     moveParticle(grid, p);
 }
 
+struct Offset {
+    std::int32_t dx;
+    std::int32_t dy;
+};
+constexpr Offset rightLeftAboveBelow[] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+constexpr Offset rightLeftAbove[] = {{1, 0}, {-1, 0}, {0, -1}};
+
 // Plant drinks the water around it, turning it into plant.
 void plantRule(ParticleGrid& grid, Particle& p)
 {
-    for (const Offset& o : rightLeftAboveBelow) {
-        Particle* cell = neighbour(grid, p, o.dx, o.dy);
-        if (holds(cell, M::Water))
-            cell->setMaterial(M::Plant);
-    }
+    for (const Offset& o : rightLeftAboveBelow)
+        if (neighbourTag(grid, p, o.dx, o.dy) == tag(M::Water))
+            grid.setMaterialOf(neighbour(grid, p, o.dx, o.dy), M::Plant);
     if (p.velX != 0 || p.velY != 0)
         moveParticle(grid, p);
 }
 
-void igniteIfFuel(Particle* cell)
+void igniteIfFuel(ParticleGrid& grid, const Particle& fire, std::int32_t dx, std::int32_t dy)
 {
-    if (cell != nullptr && (cell->material == M::Oil || cell->material == M::Plant))
-        cell->setMaterial(M::Fire);
+    const std::uint8_t t = neighbourTag(grid, fire, dx, dy);
+    if (t == tag(M::Oil) || t == tag(M::Plant))
+        grid.setMaterialOf(neighbour(grid, fire, dx, dy), M::Fire);
 }
 
 // Fire spreads into oil and plant, rises, burns out; in the top row it dies.
 void fireRule(ParticleGrid& grid, Particle& p, std::mt19937& rng)
 {
-    igniteIfFuel(neighbour(grid, p, 1, 0));
-    igniteIfFuel(neighbour(grid, p, -1, 0));
-    Particle* above = neighbour(grid, p, 0, -1);
-    if (above == nullptr) {
-        p.damage(quenched);
+    igniteIfFuel(grid, p, 1, 0);
+    igniteIfFuel(grid, p, -1, 0);
+    if (!grid.contains(p.x, p.y - 1)) {
+        grid.damage(p, quenched);
         return;
     }
-    igniteIfFuel(above);
-    igniteIfFuel(neighbour(grid, p, 0, 1));
+    igniteIfFuel(grid, p, 0, -1);
+    igniteIfFuel(grid, p, 0, 1);
     if (p.velX == 0)
         p.velX = flipCoin(rng);
     if (p.velY == 0)
         p.velY = -1;
     moveParticle(grid, p);
-    p.damage(1);
+    grid.damage(p, 1);
 }
 
 // Dirt holds on dirt, on the bottom row, or by the life of its dirt
 // neighbours (right, left, above) summing to 100; otherwise it caves in.
 bool dirtIsHeld(ParticleGrid& grid, const Particle& p)
 {
-    const Particle* below = neighbour(grid, p, 0, 1);
-    if (below == nullptr || below->material == M::Dirt)
+    const std::uint8_t below = neighbourTag(grid, p, 0, 1);
+    if (below == outside || below == tag(M::Dirt))
         return true;
     std::int64_t support = 0;
-    for (const Offset& o : rightLeftAbove) {
-        const Particle* cell = neighbour(grid, p, o.dx, o.dy);
-        if (holds(cell, M::Dirt))
-            support += cell->life;
-    }
+    for (const Offset& o : rightLeftAbove)
+        if (neighbourTag(grid, p, o.dx, o.dy) == tag(M::Dirt))
+            support += neighbour(grid, p, o.dx, o.dy).life;
     return support >= 100;
 }
 
@@ -211,11 +218,10 @@ void moveParticle(ParticleGrid& grid, Particle& p)
 
 bool tryMoveParticle(ParticleGrid& grid, Particle& p, std::int32_t dx, std::int32_t dy)
 {
-    Particle& occupant = *grid.getParticle(p.x + dx, p.y + dy);
-    if (givesWayTo(p.material, occupant.material)) {
+    if (givesWayTo(p.material, neighbourTag(grid, p, dx, dy))) {
         grid.swapParticles(p.x, p.y, p.x + dx, p.y + dy);
         return true;
     }
-    reactOnRefusal(p, occupant);
+    reactOnRefusal(grid, p, neighbour(grid, p, dx, dy));
     return false;
 }

@@ -74,13 +74,19 @@ void Particle::setMaterial(Material newMaterial)
 {
     material = newMaterial;
     color = setColor(newMaterial, color);
+    if (ParticleGrid* owner = ParticleGrid::owning(this))
+        owner->refreshTag(*this, true);
 }
 
+// Whoever damages a particle may have thrown it too (the beam scatters dirt
+// before it hits), so the cell's tag is brought up to date either way.
 void Particle::damage(std::int32_t amount)
 {
     life -= amount;
     if (life < 0)
         setMaterial(Material::Empty);
+    else if (ParticleGrid* owner = ParticleGrid::owning(this))
+        owner->refreshTag(*this, false);
 }
 
 void Particle::update(std::mt19937& rng) { updateParticle(*grid, *this, rng); }

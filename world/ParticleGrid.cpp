@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <ctime>
+#include <mutex>
 #include <utility>
 
 namespace {
+
+// The grids alive in the process, so that a particle changed through its own
+// operations can find the grid whose cell tags it must keep true.
+std::mutex liveGridsLock;
+std::vector<ParticleGrid*> liveGrids;
 
 std::uint32_t clockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
@@ -28,7 +34,7 @@ ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optiona
         for (std::int32_t x = 0; x < width; ++x)
             particles.emplace_back(Material::Empty, x, y, 0, 0, 100);
     colors.assign(count, Color{});
-    stepMarks.assign(count, 0);
+    cellTags.assign(count, materialTag(Material::Empty) | tagRestingBit);
     terrainA.assign(count, emptyParticle());
     terrainB.assign(count, emptyParticle());
 
@@ -40,6 +46,11 @@ ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optiona
     xDist = {0, width};
     yDist = {0, height};
 
+    {
+        const std::lock_guard guard(liveGridsLock);
+        liveGrids.push_back(this);
+    }
+
     // The first buffer must be ready before the world is filled; the second
     // is generated while the game starts.
     startTerrain();
@@ -47,7 +58,23 @@ ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optiona
     startTerrain();
 }
 
-ParticleGrid::~ParticleGrid() { waitForTerrain(); }
+ParticleGrid::~ParticleGrid()
+{
+    waitForTerrain();
+    const std::lock_guard guard(liveGridsLock);
+    std::erase(liveGrids, this);
+}
+
+ParticleGrid* ParticleGrid::owning(const Particle* particle)
+{
+    const std::lock_guard guard(liveGridsLock);
+    for (ParticleGrid* grid : liveGrids) {
+        const Particle* first = grid->particles.data();
+        if (particle >= first && particle < first + grid->particles.size())
+            return grid;
+    }
+    return nullptr;
+}
 
 void ParticleGrid::startTerrain() { generatorThread = std::thread(&ParticleGrid::generateTerrain, this); }
 
@@ -64,8 +91,10 @@ Color ParticleGrid::getColor(std::int32_t x, std::int32_t y) const
 
 void ParticleGrid::setParticle(const Particle& particle)
 {
-    if (Particle* target = getParticle(particle.x, particle.y))
+    if (Particle* target = getParticle(particle.x, particle.y)) {
         *target = particle;
+        refreshTag(particle, true);
+    }
 }
 
 void ParticleGrid::swapParticles(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
@@ -73,7 +102,8 @@ void ParticleGrid::swapParticles(std::int32_t x1, std::int32_t y1, std::int32_t 
     const auto first = static_cast<std::size_t>(indexOf(x1, y1));
     const auto second = static_cast<std::size_t>(indexOf(x2, y2));
     std::swap(cells[first], cells[second]);
-    std::swap(stepMarks[first], stepMarks[second]);
+    std::swap(cellTags[first], cellTags[second]);
+    std::swap(colors[first], colors[second]);
     Particle& nowFirst = particles[static_cast<std::size_t>(cells[first])];
     nowFirst.x = x1;
     nowFirst.y = y1;
@@ -92,19 +122,34 @@ void ParticleGrid::tint(std::int32_t col, std::int32_t row, Color color)
     entry.g = add(entry.g, color.g);
     entry.b = add(entry.b, color.b);
     entry.a = std::min(add(entry.a, color.a), std::uint8_t{200});
+    cellTags[static_cast<std::size_t>(indexOf(col, row))] |= tagStaleColorBit; // the next step repaints it
 }
 
 void ParticleGrid::update() { updatePart(PartThread{this, 0, cellCount(), &rng}); }
 
 void ParticleGrid::updatePart(PartThread part)
 {
-    for (std::int32_t slot = part.begin; slot < part.end; ++slot)
-        updateParticle(*part.grid, part.grid->particles[static_cast<std::size_t>(slot)], *part.rng);
+    for (std::int32_t slot = part.begin; slot < part.end; ++slot) {
+        Particle& particle = part.grid->particles[static_cast<std::size_t>(slot)];
+        updateParticle(*part.grid, particle, *part.rng);
+        part.grid->refreshTag(particle, false);
+    }
 }
 
 void ParticleGrid::updateColors()
 {
     const std::size_t count = cells.size();
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         colors[i] = particles[static_cast<std::size_t>(cells[i])].color;
+        cellTags[i] &= static_cast<std::uint8_t>(~tagStaleColorBit);
+    }
+}
+
+void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCell)
+{
+    for (auto i = static_cast<std::size_t>(firstCell); i < static_cast<std::size_t>(endCell); ++i)
+        if (cellTags[i] & tagStaleColorBit) {
+            colors[i] = particles[static_cast<std::size_t>(cells[i])].color;
+            cellTags[i] &= static_cast<std::uint8_t>(~tagStaleColorBit);
+        }
 }

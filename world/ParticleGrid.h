@@ -50,11 +50,58 @@ public:
         return const_cast<ParticleGrid*>(this)->getParticle(x, y);
     }
 
+    // Each cell keeps a one-byte tag beside its pool slot, so that the
+    // threaded step leaves the records of quiet cells alone:
+    //   bits 0-3  the material of its particle (unknown values read as 9);
+    //   bit 5     the raster entry is stale (the particle changed colour, or
+    //             the beam tinted the cell);
+    //   bit 6     the particle is at rest (both step counts zero);
+    //   bit 7     the step mark, flipped for each particle the step updates.
+    // Tags and raster entries travel with their particles in every swap.
+    static constexpr std::uint8_t tagMaterialBits = 0x0F;
+    static constexpr std::uint8_t tagStaleColorBit = 0x20;
+    static constexpr std::uint8_t tagRestingBit = 0x40;
+    static constexpr std::uint8_t tagMarkBit = 0x80;
+    static constexpr std::uint8_t unknownMaterialTag = 9; // any value above Fire
+
+    static std::uint8_t materialTag(Material m)
+    {
+        return m > Material::Fire ? unknownMaterialTag : static_cast<std::uint8_t>(m);
+    }
+    // The material in a cell as its tag records it; no record is read.
+    std::uint8_t tagAt(std::int32_t cell) const { return cellTags[static_cast<std::size_t>(cell)] & tagMaterialBits; }
+    // Rewrites the tag of the particle's cell from the particle, keeping the mark.
+    void refreshTag(const Particle& particle, bool colorChanged)
+    {
+        std::uint8_t& tag = cellTags[static_cast<std::size_t>(indexOf(particle.x, particle.y))];
+        const bool resting = particle.velX == 0 && particle.velY == 0;
+        const bool stale = colorChanged || (tag & tagStaleColorBit) != 0;
+        tag = static_cast<std::uint8_t>((tag & tagMarkBit) | materialTag(particle.material) |
+                                        (resting ? tagRestingBit : 0) | (stale ? tagStaleColorBit : 0));
+    }
+    // The grid whose pool holds particle, or null (a copy, a terrain buffer).
+    static ParticleGrid* owning(const Particle* particle);
+
+    // Material changes made by the world's own rules: record and tag together.
+    void setMaterialOf(Particle& particle, Material m)
+    {
+        particle.material = m;
+        particle.color = setColor(m, particle.color);
+        refreshTag(particle, true);
+    }
+    void damage(Particle& particle, std::int32_t amount)
+    {
+        particle.life -= amount;
+        if (particle.life < 0)
+            setMaterialOf(particle, Material::Empty);
+    }
+
     // The raster colour of cell (x, y); transparent outside the grid.
     Color getColor(std::int32_t x, std::int32_t y) const;
 
     // Copies the whole record into the particle of the cell named by its own
-    // x, y; nothing happens outside the grid.
+    // x, y; nothing happens outside the grid. Code outside the world changes
+    // particles through this, setMaterial and damage, so the tags stay true.
     void setParticle(const Particle& particle);
 
     // Exchanges the particles of two cells inside the grid and rewrites their
@@ -69,6 +116,8 @@ public:
     void update();
     // Raster pass: every cell's colour from the particle it refers to.
     void updateColors();
+    // The same result, reading only the cells whose colour went stale.
+    void refreshStaleColors(std::int32_t firstCell, std::int32_t endCell);
     // Updates the particles of slots [begin, end) in ascending order.
     static void updatePart(PartThread part);
 
@@ -100,7 +149,7 @@ public:
     std::vector<std::int32_t> cells;     // row-major: pool slot of each cell
     std::vector<Particle> particles;     // the pool
     std::vector<Color> colors;           // row-major raster, the texture's layout
-    std::vector<std::uint8_t> stepMarks; // per cell: the step parity its particle was last updated in
+    std::vector<std::uint8_t> cellTags;  // per cell: see refreshTag
     std::vector<Particle> terrainA;
     std::vector<Particle> terrainB;
     bool readingA = true;

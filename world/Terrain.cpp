@@ -27,6 +27,10 @@ void ParticleGrid::scroll(std::int32_t n)
     for (std::int32_t r = 0; r < height - n; ++r) {
         auto row = cells.begin() + r * rowLength;
         std::swap_ranges(row, row + rowLength, row + n * rowLength);
+        auto tags = cellTags.begin() + r * rowLength;
+        std::swap_ranges(tags, tags + rowLength, tags + n * rowLength);
+        auto colorRow = colors.begin() + r * rowLength;
+        std::swap_ranges(colorRow, colorRow + rowLength, colorRow + n * rowLength);
     }
     for (std::int32_t r = 0; r < height - n; ++r)
         for (std::int32_t x = 0; x < width; ++x) {
@@ -60,6 +64,7 @@ void ParticleGrid::copyTerrainRow(const std::vector<Particle>& source, std::int3
         target = source[static_cast<std::size_t>(indexOf(x, sourceRow))];
         target.x = x;
         target.y = worldRow;
+        refreshTag(target, true);
     }
 }
 

@@ -6,6 +6,28 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// Waits until ready(value) holds. Phases end within microseconds of each
+// other, so a waiter first gives its core away a few times before it goes to
+// sleep in the kernel, whose wake-up would cost more than the wait.
+template <typename T, typename Ready>
+void awaitValue(const std::atomic<T>& value, Ready ready)
+{
+    constexpr int yieldsBeforeSleeping = 200;
+    T seen = value.load(std::memory_order_acquire);
+    for (int i = 0; !ready(seen) && i < yieldsBeforeSleeping; ++i) {
+        std::this_thread::yield();
+        seen = value.load(std::memory_order_acquire);
+    }
+    while (!ready(seen)) {
+        value.wait(seen, std::memory_order_acquire);
+        seen = value.load(std::memory_order_acquire);
+    }
+}
+
+} // namespace
+
 std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::int32_t requested,
                                                      std::vector<std::mt19937>& rngs)
 {
@@ -25,11 +47,11 @@ std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::in
 WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed)
     : grid(grid), parts(partitionSlots(grid, requestedWorkers, workerRngs)), sweepRng(seed)
 {
-    buildTiles();
-    tileRngs.reserve(tiles.size());
-    for (std::size_t t = 0; t < tiles.size(); ++t) {
-        std::seed_seq tileSeed{seed, static_cast<std::uint32_t>(t)};
-        tileRngs.emplace_back(tileSeed);
+    buildBands();
+    bandRngs.reserve(bands.size());
+    for (std::size_t band = 0; band < bands.size(); ++band) {
+        std::seed_seq bandSeed{seed, static_cast<std::uint32_t>(band)};
+        bandRngs.emplace_back(bandSeed);
     }
     buildSchedule();
     // The calling thread is worker 0; the others wait in the pool.
@@ -46,38 +68,27 @@ WorldStep::~WorldStep()
         worker.join();
 }
 
-void WorldStep::buildTiles()
+void WorldStep::buildBands()
 {
-    for (std::int32_t top = 0; top < grid.height; top += tileSize)
-        for (std::int32_t left = 0; left < grid.width; left += tileSize)
-            tiles.push_back({left, top, std::min(left + tileSize, grid.width), std::min(top + tileSize, grid.height)});
+    for (std::int32_t top = 0; top < grid.height; top += bandHeight)
+        bands.push_back({top, std::min(top + bandHeight, grid.height)});
 }
 
-// Four checkerboard phases of tiles, one sweep for the particles the phases
-// could not take, then the raster, each tile's rows by the same worker order.
+// Two phases of bands (even, then odd), one sweep for the particles the
+// phases could not take, then the raster, band by band.
 void WorldStep::buildSchedule()
 {
-    for (std::int32_t phase = 0; phase < 4; ++phase) {
-        for (std::size_t t = 0; t < tiles.size(); ++t) {
-            const std::int32_t column = tiles[t].left / tileSize;
-            const std::int32_t row = tiles[t].top / tileSize;
-            if ((column % 2) + 2 * (row % 2) == phase)
-                items.push_back({Stage::Simulate, static_cast<std::int32_t>(t)});
-        }
+    for (std::int32_t phase = 0; phase < 2; ++phase) {
+        for (std::size_t band = 0; band < bands.size(); ++band)
+            if (static_cast<std::int32_t>(band % 2) == phase)
+                items.push_back({Stage::Simulate, static_cast<std::int32_t>(band)});
         phaseEnds.push_back(static_cast<std::int32_t>(items.size()));
     }
     items.push_back({Stage::Sweep, 0});
     phaseEnds.push_back(static_cast<std::int32_t>(items.size()));
-    for (std::size_t t = 0; t < tiles.size(); ++t)
-        items.push_back({Stage::Raster, static_cast<std::int32_t>(t)});
+    for (std::size_t band = 0; band < bands.size(); ++band)
+        items.push_back({Stage::Raster, static_cast<std::int32_t>(band)});
     phaseEnds.push_back(static_cast<std::int32_t>(items.size()));
-
-    std::int32_t phase = 0;
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(items.size()); ++i) {
-        while (i >= phaseEnds[static_cast<std::size_t>(phase)])
-            ++phase;
-        phaseOfItem.push_back(phase);
-    }
 }
 
 void WorldStep::run()
@@ -88,8 +99,11 @@ void WorldStep::run()
         return;
     }
     // Between steps every mark holds the same value; this step sets the other.
-    target = grid.stepMarks.empty() ? 1 : static_cast<std::uint8_t>(grid.stepMarks[0] ^ 1u);
-    nextItem.store(0, std::memory_order_relaxed);
+    target = grid.cellTags.empty() ? ParticleGrid::tagMarkBit
+                                   : static_cast<std::uint8_t>((grid.cellTags[0] & ParticleGrid::tagMarkBit) ^
+                                                               ParticleGrid::tagMarkBit);
+    for (std::atomic<std::int32_t>& count : claimed)
+        count.store(0, std::memory_order_relaxed);
     itemsDone.store(0, std::memory_order_relaxed);
     busyWorkers.store(static_cast<std::int32_t>(pool.size()), std::memory_order_relaxed);
     generation.fetch_add(1, std::memory_order_release);
@@ -97,18 +111,14 @@ void WorldStep::run()
 
     workThroughItems();
 
-    std::int32_t busy = busyWorkers.load(std::memory_order_acquire);
-    while (busy != 0) {
-        busyWorkers.wait(busy, std::memory_order_acquire);
-        busy = busyWorkers.load(std::memory_order_acquire);
-    }
+    awaitValue(busyWorkers, [](std::int32_t busy) { return busy == 0; });
 }
 
 void WorldStep::workerLoop()
 {
     std::uint32_t seen = 0;
     for (;;) {
-        generation.wait(seen, std::memory_order_acquire);
+        awaitValue(generation, [seen](std::uint32_t now) { return now != seen; });
         seen = generation.load(std::memory_order_acquire);
         if (stopping.load())
             return;
@@ -118,68 +128,132 @@ void WorldStep::workerLoop()
     }
 }
 
+// Items are claimed only once their phase is open, so a worker that the
+// system has put aside never sits on an item that others could be doing.
 void WorldStep::workThroughItems()
 {
-    const auto total = static_cast<std::int32_t>(items.size());
-    for (;;) {
-        const std::int32_t item = nextItem.fetch_add(1, std::memory_order_relaxed);
-        if (item >= total)
-            return;
-        const std::int32_t phase = phaseOfItem[static_cast<std::size_t>(item)];
-        waitForPhase(phase == 0 ? 0 : phaseEnds[static_cast<std::size_t>(phase - 1)]);
-        const WorkItem& work = items[static_cast<std::size_t>(item)];
-        switch (work.stage) {
-        case Stage::Simulate: simulateTile(work.tile); break;
-        case Stage::Sweep: sweepStragglers(); break;
-        case Stage::Raster: rasterTile(work.tile); break;
+    std::int32_t phaseBegin = 0;
+    for (std::size_t phase = 0; phase < phaseEnds.size(); ++phase) {
+        const std::int32_t phaseEnd = phaseEnds[phase];
+        waitForPhase(phaseBegin);
+        for (;;) {
+            const std::int32_t item = phaseBegin + claimed[phase].fetch_add(1, std::memory_order_relaxed);
+            if (item >= phaseEnd)
+                break;
+            runItem(items[static_cast<std::size_t>(item)]);
+            finishItem(phaseEnd);
         }
-        finishItem(item);
+        phaseBegin = phaseEnd;
     }
 }
 
-// Blocks until every item of the earlier phases is done.
+void WorldStep::runItem(const WorkItem& work)
+{
+    switch (work.stage) {
+    case Stage::Simulate: simulateBand(work.band); break;
+    case Stage::Sweep: sweepStragglers(); break;
+    case Stage::Raster: rasterBand(work.band); break;
+    }
+}
+
+// Blocks until every item before `required` is done.
 void WorldStep::waitForPhase(std::int32_t required)
 {
-    std::int32_t done = itemsDone.load(std::memory_order_acquire);
-    while (done < required) {
-        itemsDone.wait(done, std::memory_order_acquire);
-        done = itemsDone.load(std::memory_order_acquire);
-    }
+    awaitValue(itemsDone, [required](std::int32_t done) { return done >= required; });
 }
 
-void WorldStep::finishItem(std::int32_t item)
+void WorldStep::finishItem(std::int32_t phaseEnd)
 {
     const std::int32_t done = itemsDone.fetch_add(1, std::memory_order_acq_rel) + 1;
-    if (done == phaseEnds[static_cast<std::size_t>(phaseOfItem[static_cast<std::size_t>(item)])])
+    if (done == phaseEnd)
         itemsDone.notify_all();
 }
 
 void WorldStep::updateAndMark(Particle& particle, std::mt19937& rng)
 {
     updateParticle(grid, particle, rng);
-    grid.stepMarks[static_cast<std::size_t>(grid.indexOf(particle.x, particle.y))] = target;
+    grid.refreshTag(particle, false); // its step counts changed
+    setMark(grid.cellTags[static_cast<std::size_t>(grid.indexOf(particle.x, particle.y))]);
 }
 
-// Bottom row first, so falling grains land in cells already worked.
-void WorldStep::simulateTile(std::int32_t tileIndex)
+void WorldStep::setMark(std::uint8_t& tag) const
 {
-    const Tile& tile = tiles[static_cast<std::size_t>(tileIndex)];
-    std::mt19937& rng = tileRngs[static_cast<std::size_t>(tileIndex)];
-    for (std::int32_t y = tile.bottom - 1; y >= tile.top; --y) {
-        for (std::int32_t x = tile.left; x < tile.right; ++x) {
-            const auto cell = static_cast<std::size_t>(grid.indexOf(x, y));
-            if (grid.stepMarks[cell] == target)
-                continue;
-            Particle& particle = grid.particles[static_cast<std::size_t>(grid.cells[cell])];
-            if (std::abs(particle.velX) > tileReach || std::abs(particle.velY) > tileReach)
-                continue; // too fast for this phase; the sweep takes it
-            updateAndMark(particle, rng);
-        }
+    tag = static_cast<std::uint8_t>((tag & ~ParticleGrid::tagMarkBit) | target);
+}
+
+namespace {
+
+constexpr std::uint8_t dirtTag = static_cast<std::uint8_t>(Material::Dirt);
+constexpr std::uint8_t emptyTag = static_cast<std::uint8_t>(Material::Empty);
+
+// Holes never act, and neither does dirt at rest on dirt or on the floor:
+// the commonest cells of all, handled from their tags alone.
+bool isQuiet(std::uint8_t tag, bool groundBelow)
+{
+    const std::uint8_t material = tag & ParticleGrid::tagMaterialBits;
+    return material == emptyTag ||
+           (material == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0 && groundBelow);
+}
+
+} // namespace
+
+// Top row first, in the order of a fresh world's pool, so each row's records
+// are read as one stream.
+void WorldStep::simulateBand(std::int32_t bandIndex)
+{
+    const Band& band = bands[static_cast<std::size_t>(bandIndex)];
+    std::mt19937& rng = bandRngs[static_cast<std::size_t>(bandIndex)];
+    std::uint8_t* const tags = grid.cellTags.data();
+    const std::int32_t width = grid.width;
+    const std::int32_t count = grid.cellCount();
+    const std::uint8_t done = target;
+    const std::int32_t end = band.bottom * width;
+    for (std::int32_t cell = band.top * width; cell < end; ++cell) {
+        if (cell + prefetchDistance < end)
+            prefetchRecord(cell + prefetchDistance);
+        const std::uint8_t tag = tags[cell];
+        if ((tag & ParticleGrid::tagMarkBit) == done)
+            continue;
+        const std::int32_t below = cell + width;
+        const bool groundBelow = below >= count || (tags[below] & ParticleGrid::tagMaterialBits) == dirtTag;
+        if (isQuiet(tag, groundBelow))
+            tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
+        else
+            simulateCell(cell, rng);
     }
 }
 
-// A particle can still be unmarked here: too fast for the tiles, or pushed
-// by a neighbour into a tile that had already been worked. Sweep until none
+// Once particles have moved, their records lie scattered over the pool: ask
+// for the record of a busy cell a little ahead, so it has arrived by the time
+// the scan gets there.
+void WorldStep::prefetchRecord(std::int32_t cell) const
+{
+    const std::uint8_t tag = grid.cellTags[static_cast<std::size_t>(cell)];
+    const std::uint8_t material = tag & ParticleGrid::tagMaterialBits;
+    if (material == emptyTag || (material == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0))
+        return;
+    __builtin_prefetch(&grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])]);
+}
+
+// Updates the particle in cell, then whatever it pushed into that cell on its
+// way out (a hole or a lighter liquid), which has not had its turn yet.
+void WorldStep::simulateCell(std::int32_t cell, std::mt19937& rng)
+{
+    std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
+    while ((tag & ParticleGrid::tagMarkBit) != target) {
+        if ((tag & ParticleGrid::tagMaterialBits) == emptyTag) {
+            setMark(tag);
+            return;
+        }
+        Particle& particle = grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])];
+        if (std::abs(particle.velX) > bandReach || std::abs(particle.velY) > bandReach)
+            return; // too fast for this phase; the sweep takes it
+        updateAndMark(particle, rng);
+    }
+}
+
+// A particle can still be unmarked here: too fast for the bands, or pushed
+// by a neighbour into a band that had already been worked. Sweep until none
 // is left.
 void WorldStep::sweepStragglers()
 {
@@ -189,21 +263,22 @@ void WorldStep::sweepStragglers()
 
 bool WorldStep::sweepOnce()
 {
-    const std::size_t count = grid.stepMarks.size();
-    const std::uint8_t* marks = grid.stepMarks.data();
-    const std::uint64_t allMarked = target ? 0x0101010101010101ull : 0;
+    const std::size_t count = grid.cellTags.size();
+    const std::uint8_t* tags = grid.cellTags.data();
+    const std::uint64_t markBits = 0x8080808080808080ull;
+    const std::uint64_t allMarked = target ? markBits : 0;
     bool found = false;
     std::size_t cell = 0;
     while (cell < count) {
         if (cell + 8 <= count) {
             std::uint64_t word;
-            std::memcpy(&word, marks + cell, sizeof word);
-            if (word == allMarked) {
+            std::memcpy(&word, tags + cell, sizeof word);
+            if ((word & markBits) == allMarked) {
                 cell += 8;
                 continue;
             }
         }
-        if (marks[cell] != target) {
+        if ((tags[cell] & ParticleGrid::tagMarkBit) != target) {
             updateAndMark(grid.particles[static_cast<std::size_t>(grid.cells[cell])], sweepRng);
             found = true;
         }
@@ -212,12 +287,10 @@ bool WorldStep::sweepOnce()
     return found;
 }
 
-void WorldStep::rasterTile(std::int32_t tileIndex)
+// Only cells whose particle changed colour, or that the beam tinted, need
+// their record read: every other raster entry moved along with its particle.
+void WorldStep::rasterBand(std::int32_t bandIndex)
 {
-    const Tile& tile = tiles[static_cast<std::size_t>(tileIndex)];
-    for (std::int32_t y = tile.top; y < tile.bottom; ++y)
-        for (std::int32_t x = tile.left; x < tile.right; ++x) {
-            const auto cell = static_cast<std::size_t>(grid.indexOf(x, y));
-            grid.colors[cell] = grid.particles[static_cast<std::size_t>(grid.cells[cell])].color;
-        }
+    const Band& band = bands[static_cast<std::size_t>(bandIndex)];
+    grid.refreshStaleColors(band.top * grid.width, band.bottom * grid.width);
 }

@@ -2,6 +2,7 @@
 
 #include "ParticleGrid.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <random>
@@ -17,18 +18,21 @@ std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::in
 // One world step: every particle updated once, then the raster refreshed.
 //
 // With one worker the step is the grid's own slot-ordered pass on the calling
-// thread. With more, the world is cut into square tiles worked in four
-// checkerboard phases: tiles worked at the same time are a whole tile apart,
-// farther than any particle of them can reach, so no two workers ever touch
-// the same cell and no locks are needed. A per-cell mark that travels with
-// its particle keeps every particle to one update per step. Each tile has its
+// thread. With more, the world is cut into bands of rows worked in two
+// phases, even bands then odd ones: bands worked at the same time are a whole
+// band apart, farther than any particle of them can reach, so no two workers
+// ever touch the same cell and no locks are needed. Whole rows keep each
+// worker's memory reads long and sequential. A per-cell mark that travels with
+// its particle keeps every particle to one update per step. Each band has its
 // own generator, so the world comes out the same whatever the worker count.
 class WorldStep {
 public:
-    static constexpr std::int32_t tileSize = 64;
-    // Particles with a longer step count than this could reach a tile worked
+    static constexpr std::int32_t bandHeight = 64;
+    // Particles with a longer step count than this could reach a band worked
     // in the same phase; they are updated after the phases, one at a time.
-    static constexpr std::int32_t tileReach = 30;
+    static constexpr std::int32_t bandReach = 30;
+    // How many cells ahead of the scan a busy cell's record is fetched.
+    static constexpr std::int32_t prefetchDistance = 12;
 
     WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed = 5489);
     ~WorldStep();
@@ -45,39 +49,44 @@ private:
     enum class Stage : std::uint8_t { Simulate, Sweep, Raster };
     struct WorkItem {
         Stage stage;
-        std::int32_t tile;
+        std::int32_t band;
     };
-    struct Tile {
-        std::int32_t left, top, right, bottom; // right and bottom exclusive
+    struct Band {
+        std::int32_t top, bottom; // rows, bottom exclusive
     };
 
-    void buildTiles();
+    void buildBands();
     void buildSchedule();
     void workerLoop();
     void workThroughItems();
-    void waitForPhase(std::int32_t itemsDone);
-    void finishItem(std::int32_t item);
-    void simulateTile(std::int32_t tile);
+    void runItem(const WorkItem& work);
+    void waitForPhase(std::int32_t required);
+    void finishItem(std::int32_t phaseEnd);
+    void simulateBand(std::int32_t band);
+    void simulateCell(std::int32_t cell, std::mt19937& rng);
+    void prefetchRecord(std::int32_t cell) const;
     void sweepStragglers();
     bool sweepOnce();
-    void rasterTile(std::int32_t tile);
+    void rasterBand(std::int32_t band);
     void updateAndMark(Particle& particle, std::mt19937& rng);
+    void setMark(std::uint8_t& tag) const;
 
     ParticleGrid& grid;
     std::vector<std::mt19937> workerRngs;
     std::vector<ParticleGrid::PartThread> parts;
-    std::vector<Tile> tiles;
-    std::vector<std::mt19937> tileRngs;
+    std::vector<Band> bands;
+    std::vector<std::mt19937> bandRngs;
     std::mt19937 sweepRng;
     std::vector<WorkItem> items;
+    // Phases: even bands, odd bands, the sweep, the raster.
+    static constexpr std::size_t phaseCount = 4;
     std::vector<std::int32_t> phaseEnds; // item index at which each phase ends
-    std::vector<std::int32_t> phaseOfItem;
-    std::uint8_t target = 1; // the mark a particle gets once updated in this step
+    std::uint8_t target = 0; // the mark bit a particle's tag gets once updated in this step
 
     std::vector<std::thread> pool;
     std::atomic<std::uint32_t> generation{0};
     std::atomic<bool> stopping{false};
-    std::atomic<std::int32_t> nextItem{0};
+    std::array<std::atomic<std::int32_t>, phaseCount> claimed{}; // items taken in each phase
     std::atomic<std::int32_t> itemsDone{0};
     std::atomic<std::int32_t> busyWorkers{0};
 };

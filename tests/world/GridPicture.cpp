@@ -80,6 +80,18 @@ std::string printed(const Picture& rows)
             if (p.x != x || p.y != y)
                 return ::testing::AssertionFailure() << "particle in (" << x << ", " << y << ") says (" << p.x << ", "
                                                      << p.y << ")";
+            const std::uint8_t tag = grid.cellTags[static_cast<std::size_t>(grid.indexOf(x, y))];
+            if ((tag & ParticleGrid::tagMaterialBits) != ParticleGrid::materialTag(p.material))
+                return ::testing::AssertionFailure() << "the tag of (" << x << ", " << y << ") says "
+                                                     << int{grid.tagAt(grid.indexOf(x, y))} << " for a "
+                                                     << symbolOf(p.material);
+            const bool resting = p.velX == 0 && p.velY == 0;
+            if (((tag & ParticleGrid::tagRestingBit) != 0) != resting)
+                return ::testing::AssertionFailure() << "the tag of (" << x << ", " << y << ") is wrong about rest";
+            const bool stale = (tag & ParticleGrid::tagStaleColorBit) != 0;
+            if (!stale && !(grid.colors[static_cast<std::size_t>(grid.indexOf(x, y))] == p.color))
+                return ::testing::AssertionFailure() << "the raster of (" << x << ", " << y
+                                                     << ") is not its particle's colour and not marked stale";
         }
     return ::testing::AssertionSuccess();
 }

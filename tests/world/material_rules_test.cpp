@@ -5,11 +5,14 @@
 
 namespace {
 
-// Runs the rule of the particle now in cell (x, y), and only that one.
+// Runs the rule of the particle now in cell (x, y), and only that one, as a
+// pass would (the pass also brings the cell's tag up to date).
 void updateCell(ParticleGrid& grid, std::int32_t x, std::int32_t y, std::uint32_t seed = 7)
 {
     std::mt19937 rng(seed);
-    updateParticle(grid, *grid.getParticle(x, y), rng);
+    Particle& particle = *grid.getParticle(x, y);
+    updateParticle(grid, particle, rng);
+    grid.refreshTag(particle, false);
 }
 
 Particle& at(ParticleGrid& grid, std::int32_t x, std::int32_t y) { return *grid.getParticle(x, y); }
