@@ -1,16 +1,47 @@
 #include "DrillEnemy.h"
 
+#include <SFML/Graphics/Image.hpp>
+
+#include <array>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <numbers>
 
-sf::Texture DrillEnemy::texture;
-sf::Texture DrillEnemy::texture2;
-sf::Texture DrillEnemy::redTexture;
-sf::Texture DrillEnemy::redTexture2;
 ParticleGrid* DrillEnemy::grid = nullptr;
 DrillEnemy* DrillEnemy::slots = nullptr;
 std::int32_t DrillEnemy::slotCount = 0;
+
+namespace {
+
+enum Frame { Normal, Normal2, Red, Red2, FrameCount };
+
+// Lives until the process ends, after every game object is gone.
+std::array<std::unique_ptr<sf::Texture>, FrameCount>& enemyTextures()
+{
+    static std::array<std::unique_ptr<sf::Texture>, FrameCount> textures;
+    return textures;
+}
+
+// Reads an image into its texture; a file that cannot be read leaves the
+// texture as it was (the graphics library says why on the error stream).
+void loadFrame(Frame frame, const char* path)
+{
+    sf::Image image;
+    if (!image.loadFromFile(path))
+        return;
+    auto& texture = enemyTextures()[frame];
+    if (!texture)
+        texture = std::make_unique<sf::Texture>();
+    texture->loadFromImage(image);
+}
+
+} // namespace
+
+const sf::Texture* DrillEnemy::texture() { return enemyTextures()[Normal].get(); }
+const sf::Texture* DrillEnemy::texture2() { return enemyTextures()[Normal2].get(); }
+const sf::Texture* DrillEnemy::redTexture() { return enemyTextures()[Red].get(); }
+const sf::Texture* DrillEnemy::redTexture2() { return enemyTextures()[Red2].get(); }
 
 DrillEnemy::DrillEnemy(std::int32_t x, std::int32_t y, float heading, float speed, float turnRate,
                        std::int32_t health, bool red)
@@ -23,10 +54,10 @@ DrillEnemy::DrillEnemy(std::int32_t x, std::int32_t y, float heading, float spee
 
 void DrillEnemy::loadTextures()
 {
-    texture.loadFromFile("Graphics/Obstacles/drillEnemy.png");
-    texture2.loadFromFile("Graphics/Obstacles/drillEnemy2.png");
-    redTexture.loadFromFile("Graphics/Obstacles/drillEnemyred.png");
-    redTexture2.loadFromFile("Graphics/Obstacles/drillEnemyred2.png");
+    loadFrame(Normal, "Graphics/Obstacles/drillEnemy.png");
+    loadFrame(Normal2, "Graphics/Obstacles/drillEnemy2.png");
+    loadFrame(Red, "Graphics/Obstacles/drillEnemyred.png");
+    loadFrame(Red2, "Graphics/Obstacles/drillEnemyred2.png");
 }
 
 void DrillEnemy::destroy()
@@ -53,9 +84,10 @@ void DrillEnemy::explode()
 
 void DrillEnemy::updateSprite(std::int32_t offsetX, std::int32_t offsetY)
 {
-    const sf::Texture& first = red ? redTexture : texture;
-    const sf::Texture& second = red ? redTexture2 : texture2;
-    sprite.setTexture(firstFrame ? first : second);
+    const sf::Texture* first = red ? redTexture() : texture();
+    const sf::Texture* second = red ? redTexture2() : texture2();
+    if (const sf::Texture* image = firstFrame ? first : second)
+        sprite.setTexture(*image); // the rectangle is kept once set
     firstFrame = !firstFrame;
     sprite.setPosition(static_cast<float>(offsetX + x + 8), static_cast<float>(offsetY + y + 8));
     sprite.setRotation(static_cast<float>(heading * 180.0 / std::numbers::pi));

@@ -36,10 +36,14 @@ public:
     bool firstFrame = true;
     sf::Sprite sprite;
 
-    static sf::Texture texture;
-    static sf::Texture texture2;
-    static sf::Texture redTexture;
-    static sf::Texture redTexture2;
+    // The four shared images: normal and red kind, two frames each; null
+    // until their file has been read. A texture is only made for an image
+    // that loaded, since every texture needs the graphics context that a
+    // window brings.
+    static const sf::Texture* texture();
+    static const sf::Texture* texture2();
+    static const sf::Texture* redTexture();
+    static const sf::Texture* redTexture2();
     static ParticleGrid* grid;
     static DrillEnemy* slots;
     static std::int32_t slotCount;

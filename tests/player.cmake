@@ -12,13 +12,7 @@ add_executable(player_tests
 target_include_directories(player_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/player)
 target_link_libraries(player_tests PRIVATE player GTest::gtest_main)
 
-# The enemy textures linked in need an X display from program start, and
-# bringing one up costs more than the tests themselves, so the whole binary
-# runs as one test under one display.
-add_test(NAME player_tests
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/player/with_display.sh $<TARGET_FILE:player_tests>
-  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(player_tests PROPERTIES LABELS player TIMEOUT 300)
+gtest_discover_tests(player_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS player)
 
 # The player as a user plays it: the real game under a virtual X server of
 # its own, driven with xdotool and checked from screenshots.

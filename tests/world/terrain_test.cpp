@@ -77,23 +77,27 @@ TEST_F(FreshWorld, ScrollingOneRowMovesEverythingUpAndFeedsTheNextRow)
     EXPECT_TRUE(gridIsConsistent(*grid));
 }
 
+// Once scrolling has used a buffer up, the generator refills it at once:
+// what it held is kept aside before the scroll.
 TEST_F(FreshWorld, ScrollingToTheBufferEndSwitchesBuffers)
 {
+    const std::vector<Particle> lastRowOfA(grid->terrainA.end() - size, grid->terrainA.end());
     grid->scroll(75);
     EXPECT_EQ(grid->rowsUsed, 0);
     EXPECT_FALSE(grid->readingA);
     for (std::int32_t x = 0; x < size; ++x)
-        ASSERT_TRUE(sameGround(*grid->getParticle(x, size - 1), terrainA(x, size - 1)));
+        ASSERT_TRUE(sameGround(*grid->getParticle(x, size - 1), lastRowOfA[static_cast<std::size_t>(x)]));
     EXPECT_TRUE(gridIsConsistent(*grid));
 }
 
 TEST_F(FreshWorld, ScrollingPastTheBufferEndTakesTheRestFromTheOtherBuffer)
 {
+    const std::vector<Particle> lastRowOfA(grid->terrainA.end() - size, grid->terrainA.end());
     grid->scroll(80);
     EXPECT_EQ(grid->rowsUsed, 5);
     EXPECT_FALSE(grid->readingA);
     for (std::int32_t x = 0; x < size; ++x) {
-        ASSERT_TRUE(sameGround(*grid->getParticle(x, size - 6), terrainA(x, size - 1)));
+        ASSERT_TRUE(sameGround(*grid->getParticle(x, size - 6), lastRowOfA[static_cast<std::size_t>(x)]));
         for (std::int32_t r = 0; r < 5; ++r)
             ASSERT_TRUE(sameGround(*grid->getParticle(x, size - 5 + r), terrainB(x, r)));
     }
