@@ -43,6 +43,8 @@ sanitize: deps
 
 bench: build
 	$(BUILD)/bench/world_bench
+	$(BUILD)/bench/dig_bench
+	cd $(BUILD) && $(CURDIR)/tests/e2e/with_xvfb.sh bench/frame_bench game
 
 run: build
 	@if [ -z "$$DISPLAY" ]; then echo "make run: no display (DISPLAY is not set); start the game from a desktop session."; exit 1; fi

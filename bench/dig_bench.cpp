@@ -3,8 +3,7 @@
 // The dirt is laid again before every call so that each call meets the same
 // ground; only the call itself is timed.
 //
-// The enemy textures linked in need an X display:
-//   tests/player/with_display.sh build/bench/dig_bench [calls]   (default 2000)
+//   build/bench/dig_bench [calls]   (default 2000)
 
 #include "Player.h"
 
