@@ -5,6 +5,7 @@
 #include "HudLayout.h"
 #include "HudMath.h"
 #include "MouseMapping.h"
+#include "OutlineRing.h"
 #include "Player.h"
 #include "WorldArea.h"
 
@@ -89,6 +90,8 @@ void Renderer::layOutWorldArea()
     outline(worldMask, worldMaskThickness, sf::Color::Black);
     layOutArea(worldBackground, position, size);
     worldBackground.setFillColor(worldBackgroundColor);
+    worldMaskRing = outlineRing(worldMask);
+    worldFrameRing = outlineRing(worldFrame);
 }
 
 void Renderer::layOutBars()
@@ -186,8 +189,8 @@ void Renderer::drawFrame()
     window->draw(rightInventorySprite);
     window->draw(worldBackground);
     drawEnemies();
-    window->draw(worldMask);
-    window->draw(worldFrame);
+    window->draw(worldMaskRing);
+    window->draw(worldFrameRing);
     drawPlayerAndHud();
     drawWorld();
     window->display();

@@ -9,6 +9,7 @@
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
@@ -87,6 +88,10 @@ public:
     std::uint32_t worldHeight = 0;
     std::uint32_t currentWidth = 0;  // the window's size in device pixels
     std::uint32_t currentHeight = 0;
+    // What of worldMask and worldFrame is ever seen: their outlines, drawn
+    // without the transparent fills that would cover the world area twice.
+    sf::VertexArray worldMaskRing;
+    sf::VertexArray worldFrameRing;
 
 private:
     void layOutWorldArea();

@@ -2,13 +2,16 @@
 // input records. Runs under a virtual X server, from the staged asset folder.
 
 #include "Game.h"
+#include "OutlineRing.h"
 #include "PassLogic.h"
 #include "SpawnRanges.h"
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Window/Mouse.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -36,6 +39,30 @@ bool pollUntil(Renderer& renderer, Condition condition)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return condition();
+}
+
+// What a drawing leaves on a picture of the logical area over a busy backdrop.
+template <typename Drawable>
+sf::Image pictureOf(const Drawable& drawable)
+{
+    sf::RenderTexture target;
+    target.create(800, 600);
+    target.clear(sf::Color(90, 60, 30));
+    sf::RectangleShape stripe({800.0f, 40.0f});
+    stripe.setFillColor(sf::Color(10, 200, 120, 128));
+    for (float y = 0.0f; y < 600.0f; y += 80.0f) {
+        stripe.setPosition(0.0f, y);
+        target.draw(stripe);
+    }
+    target.draw(drawable);
+    target.display();
+    return target.getTexture().copyToImage();
+}
+
+bool samePixels(const sf::Image& a, const sf::Image& b)
+{
+    const std::size_t bytes = static_cast<std::size_t>(a.getSize().x) * a.getSize().y * 4;
+    return a.getSize() == b.getSize() && std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
 }
 
 } // namespace
@@ -209,6 +236,13 @@ TEST_F(GameInWindow, WindowShrunkToNothingStillGivesAPointer)
     EXPECT_EQ(renderer.getMousePosition(), sf::Vector2i(30, 40));
     game.beginRun();
     game.runPass({}); // the flashlight reads the pointer too
+}
+
+TEST_F(GameInWindow, WorldBandAndFrameLookAsTheirShapes)
+{
+    const Renderer& renderer = *game.renderer;
+    EXPECT_TRUE(samePixels(pictureOf(renderer.worldMask), pictureOf(renderer.worldMaskRing)));
+    EXPECT_TRUE(samePixels(pictureOf(renderer.worldFrame), pictureOf(renderer.worldFrameRing)));
 }
 
 TEST(GameLifetime, DestructionWithdrawsTheSharedPointers)

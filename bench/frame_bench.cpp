@@ -1,0 +1,92 @@
+// Times whole passes of the game loop without the pacing sleep: the world
+// step on all workers (particles and raster), the player's and the enemies'
+// turns, and the frame drawn, flashlight included, and presented.
+//
+// Needs a display and the staged assets:
+//   frame_bench [asset-folder] [passes]      (defaults: . and 300)
+// e.g. from the build folder: ../tests/e2e/with_xvfb.sh bench/frame_bench game
+
+#include "Game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int32_t warmUpPasses = 30;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::vector<double> timeEach(std::int32_t count, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Clock::time_point start = Clock::now();
+        work();
+        times.push_back(millisecondsSince(start));
+    }
+    return times;
+}
+
+double percentile(std::vector<double> times, double share)
+{
+    std::sort(times.begin(), times.end());
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(times.size() - 1));
+    return times[index];
+}
+
+void report(const char* what, const std::vector<double>& times)
+{
+    double sum = 0.0;
+    for (double t : times)
+        sum += t;
+    std::printf("%-34s median %6.2f ms   p90 %6.2f ms   mean %6.2f ms   (%zu passes)\n", what,
+                percentile(times, 0.5), percentile(times, 0.9), sum / static_cast<double>(times.size()),
+                times.size());
+}
+
+// The pointer below and right of the player, as when digging down a slope.
+InputState digging()
+{
+    InputState input;
+    input.dHeld = true;
+    input.leftButtonHeld = true;
+    input.mouseX = 500;
+    input.mouseY = 300;
+    return input;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1)
+        std::filesystem::current_path(argv[1]);
+    const std::int32_t passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
+
+    Game game(800, 600, "Cinderwell", 500, 500, 1, 12);
+    std::printf("workers: %d   flashlight: %s\n", game.threadCount,
+                game.renderer->fullShaderReady ? "full shader" : "off (no shader support)");
+    game.beginRun();
+    const InputState idle{};
+    for (std::int32_t i = 0; i < warmUpPasses; ++i)
+        game.runPass(idle);
+
+    report("whole pass, idle", timeEach(passes, [&] { game.runPass(idle); }));
+    report("whole pass, walking and digging", timeEach(passes, [&] { game.runPass(digging()); }));
+    report("  world step alone", timeEach(passes, [&] { game.worldStep->run(); }));
+    report("  frame draw alone", timeEach(passes, [&] { game.renderer->drawFrame(); }));
+    return 0;
+}
