@@ -3,8 +3,9 @@
 // turns, and the frame drawn, flashlight included, and presented.
 //
 // Needs a display and the staged assets:
-//   frame_bench [asset-folder] [passes]      (defaults: . and 300)
+//   frame_bench [asset-folder] [passes] [world-seed]   (defaults: . 300 5489)
 // e.g. from the build folder: ../tests/e2e/with_xvfb.sh bench/frame_bench game
+// The terrain comes from the seed, so runs with one seed compare fairly.
 
 #include "Game.h"
 
@@ -75,10 +76,11 @@ int main(int argc, char* argv[])
     if (argc > 1)
         std::filesystem::current_path(argv[1]);
     const std::int32_t passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
+    const auto seed = static_cast<std::uint32_t>(argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 5489);
 
-    Game game(800, 600, "Cinderwell", 500, 500, 1, 12);
-    std::printf("workers: %d   flashlight: %s\n", game.threadCount,
-                game.renderer->fullShaderReady ? "full shader" : "off (no shader support)");
+    Game game(800, 600, "Cinderwell", 500, 500, 1, 12, seed);
+    std::printf("workers: %d   flashlight: %s   world seed: %u\n", game.threadCount,
+                game.renderer->fullShaderReady ? "full shader" : "off (no shader support)", seed);
     game.beginRun();
     const InputState idle{};
     for (std::int32_t i = 0; i < warmUpPasses; ++i)

@@ -41,14 +41,15 @@ constexpr std::array<sf::Keyboard::Key, 9> digitKeys{
 } // namespace
 
 Game::Game(std::int32_t windowWidth, std::int32_t windowHeight, const std::string& title, std::int32_t worldWidth,
-           std::int32_t worldHeight, std::int32_t framesPerStep, std::int32_t threadCount)
+           std::int32_t worldHeight, std::int32_t framesPerStep, std::int32_t threadCount,
+           std::optional<std::uint32_t> worldSeed)
     : enemies(idleEnemies(std::make_index_sequence<enemySlots>()))
 {
     renderer = std::make_unique<Renderer>(static_cast<std::uint32_t>(windowWidth),
                                           static_cast<std::uint32_t>(windowHeight), title,
                                           static_cast<std::uint32_t>(worldWidth),
                                           static_cast<std::uint32_t>(worldHeight));
-    grid = std::make_unique<ParticleGrid>(worldWidth, worldHeight);
+    grid = std::make_unique<ParticleGrid>(worldWidth, worldHeight, worldSeed);
     player = std::make_unique<Player>(worldWidth / 2, 0, startingHealth, startingAir);
     spawnXDist.max = worldWidth;
     spawnYDist.max = worldHeight;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -22,8 +23,11 @@ class Game {
 public:
     static constexpr std::int32_t enemySlots = 10;
 
+    // The world is seeded from the clock unless worldSeed is given, which
+    // makes the terrain the same on every run (benchmarks, tests).
     Game(std::int32_t windowWidth, std::int32_t windowHeight, const std::string& title, std::int32_t worldWidth,
-         std::int32_t worldHeight, std::int32_t framesPerStep, std::int32_t threadCount);
+         std::int32_t worldHeight, std::int32_t framesPerStep, std::int32_t threadCount,
+         std::optional<std::uint32_t> worldSeed = std::nullopt);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
