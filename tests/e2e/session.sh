@@ -55,6 +55,8 @@ wait_for_window() {
     cat "$SESSION_DIR/game.log" >&2
     exit 1
   fi
+  # Without a window manager the window stays where it is put: all on screen.
+  xdotool windowmove "$WINDOW_ID" 0 0
 }
 
 # pixel FILE X Y -> "r,g,b" (0-255)

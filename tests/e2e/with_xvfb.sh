@@ -21,6 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A screen with room for the whole 800 x 600 window, since a capture only
+# shows the part of a window that is on screen.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 xvfb_pid=$!
 
