@@ -1,5 +1,5 @@
 # Tests of the game shell and the presentation: the pass logic and the HUD
-# arithmetic run anywhere; the end-to-end sessions play the real game under a
+# arithmetic run anywhere; the end-to-end runs play the real game under a
 # virtual X server of their own (label "display").
 
 add_executable(game_tests
@@ -32,9 +32,9 @@ endif()
 add_executable(request_close e2e/request_close.cpp)
 target_link_libraries(request_close PRIVATE X11::X11)
 
-foreach(session first_frame show_author missing_assets)
-  add_test(NAME e2e_${session} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${session}_test.sh)
-  set_tests_properties(e2e_${session} PROPERTIES
+foreach(scene first_frame show_author missing_assets)
+  add_test(NAME e2e_${scene} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh)
+  set_tests_properties(e2e_${scene} PROPERTIES
     LABELS display
     TIMEOUT 180
     ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>")

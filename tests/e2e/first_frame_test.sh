@@ -3,9 +3,9 @@
 # first complete picture: the world in its white frame, the health and air
 # bars, the frame rate and depth texts, no credit line; then closes it with the
 # window's close button. Arguments other than -showauthor are ignored.
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/playing.sh"
 
-shot="$SESSION_DIR/first_frame.png"
+shot="$PLAY_DIR/first_frame.png"
 start_game "$STAGE" -ShowAuthor --showauthor extra
 wait_for_window
 capture_ready_picture "$shot"

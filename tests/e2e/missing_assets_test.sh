@@ -3,11 +3,11 @@
 # runs: the world and the bars show (they need no files), the graphics library
 # names each missing file on stderr, the world is drawn without the
 # flashlight, and the game closes cleanly.
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/playing.sh"
 
-empty="$SESSION_DIR/no_assets"
+empty="$PLAY_DIR/no_assets"
 mkdir "$empty"
-shot="$SESSION_DIR/missing_assets.png"
+shot="$PLAY_DIR/missing_assets.png"
 start_game "$empty"
 wait_for_window
 capture_ready_picture "$shot"

@@ -3,7 +3,7 @@
 #   with_xvfb.sh tests/e2e/screenshot.sh OUTPUT.png
 # with GAME, STAGE and REQUEST_CLOSE set as for the end-to-end tests. The
 # pointer is put below and right of the player so the flashlight shows.
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/playing.sh"
 
 output=$1
 start_game "$STAGE"

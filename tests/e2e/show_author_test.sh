@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # With -showauthor anywhere on the command line the credit line appears near
 # the bottom-right corner.
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/playing.sh"
 
-shot="$SESSION_DIR/show_author.png"
+shot="$PLAY_DIR/show_author.png"
 start_game "$STAGE" --windowed -showauthor
 wait_for_window
 capture_ready_picture "$shot"

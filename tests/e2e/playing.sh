@@ -1,13 +1,13 @@
-# Helpers for playing the real game under a virtual X server, as a player
+# Functions for playing the real game under a virtual X server, as a player
 # would: start it, wait for its window, look at it, ask it to close.
 # Sourced by the *_test.sh scripts, which run inside with_xvfb.sh.
 #
-# Expects GAME (the cinderwell binary) and REQUEST_CLOSE (the helper that
+# Expects GAME (the cinderwell binary) and REQUEST_CLOSE (the program that
 # sends WM_DELETE_WINDOW) in the environment.
 
 set -euo pipefail
 
-: "${GAME:?the game binary}" "${STAGE:?the staged asset folder}" "${REQUEST_CLOSE:?the request_close helper}"
+: "${GAME:?the game binary}" "${STAGE:?the staged asset folder}" "${REQUEST_CLOSE:?the request_close program}"
 for tool in xdotool import convert; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is missing (Debian packages xdotool and imagemagick)" >&2
@@ -17,17 +17,17 @@ done
 
 GAME_PID=""
 WINDOW_ID=""
-SESSION_DIR=$(mktemp -d)
+PLAY_DIR=$(mktemp -d)
 FAILURES=0
 
-end_session() {
+clean_up() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
     kill -KILL "$GAME_PID" 2>/dev/null || true
     wait "$GAME_PID" 2>/dev/null || true
   fi
-  rm -rf "$SESSION_DIR"
+  rm -rf "$PLAY_DIR"
 }
-trap end_session EXIT
+trap clean_up EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -44,7 +44,7 @@ pass() {
 start_game() {
   local folder=$1
   shift
-  (cd "$folder" && exec timeout -s KILL 120 "$GAME" "$@") 2>"$SESSION_DIR/game.log" &
+  (cd "$folder" && exec timeout -s KILL 120 "$GAME" "$@") 2>"$PLAY_DIR/game.log" &
   GAME_PID=$!
 }
 
@@ -52,7 +52,7 @@ wait_for_window() {
   WINDOW_ID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Cinderwell$' | head -n 1) || true
   if [ -z "$WINDOW_ID" ]; then
     echo "the game window did not appear within 30 s; game output:" >&2
-    cat "$SESSION_DIR/game.log" >&2
+    cat "$PLAY_DIR/game.log" >&2
     exit 1
   fi
   # Without a window manager the window stays where it is put: all on screen.
@@ -87,7 +87,7 @@ capture_ready_picture() {
     sleep 0.25
   done
   echo "no complete frame within 20 s; game output:" >&2
-  cat "$SESSION_DIR/game.log" >&2
+  cat "$PLAY_DIR/game.log" >&2
   exit 1
 }
 
@@ -122,7 +122,7 @@ expect_world_colours() {
 
 # expect_reported TEXT: the game's stderr mentions TEXT (a missing file).
 expect_reported() {
-  if grep -qF "$1" "$SESSION_DIR/game.log"; then pass "stderr names $1"; else fail "stderr does not name $1"; fi
+  if grep -qF "$1" "$PLAY_DIR/game.log"; then pass "stderr names $1"; else fail "stderr does not name $1"; fi
 }
 
 now_ms() {
@@ -145,7 +145,7 @@ close_and_expect_clean_exit() {
 finish() {
   if [ "$FAILURES" -ne 0 ]; then
     echo "$FAILURES check(s) failed; game output:" >&2
-    cat "$SESSION_DIR/game.log" >&2
+    cat "$PLAY_DIR/game.log" >&2
     exit 1
   fi
 }
