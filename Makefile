@@ -4,7 +4,7 @@ BUILD    ?= build
 JOBS     ?= $(shell nproc)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake make g++ clang libsfml-dev libgtest-dev \
-            xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core
+            libx11-dev xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core
 
 .PHONY: all deps build test sanitize bench run clean
 

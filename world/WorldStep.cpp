@@ -8,13 +8,17 @@
 
 namespace {
 
-// Waits until ready(value) holds. Phases end within microseconds of each
-// other, so a waiter first gives its core away a few times before it goes to
-// sleep in the kernel, whose wake-up would cost more than the wait.
+// Within a step, phases end microseconds apart: a waiter gives its core away
+// a few times before it sleeps in the kernel, whose wake-up would cost more
+// than the wait. Between steps a worker sleeps at once, leaving the cores to
+// the rest of the frame.
+constexpr int yieldsWithinAStep = 200;
+constexpr int yieldsBetweenSteps = 0;
+
+// Waits until ready(value) holds.
 template <typename T, typename Ready>
-void awaitValue(const std::atomic<T>& value, Ready ready)
+void awaitValue(const std::atomic<T>& value, int yieldsBeforeSleeping, Ready ready)
 {
-    constexpr int yieldsBeforeSleeping = 200;
     T seen = value.load(std::memory_order_acquire);
     for (int i = 0; !ready(seen) && i < yieldsBeforeSleeping; ++i) {
         std::this_thread::yield();
@@ -111,14 +115,14 @@ void WorldStep::run()
 
     workThroughItems();
 
-    awaitValue(busyWorkers, [](std::int32_t busy) { return busy == 0; });
+    awaitValue(busyWorkers, yieldsWithinAStep, [](std::int32_t busy) { return busy == 0; });
 }
 
 void WorldStep::workerLoop()
 {
     std::uint32_t seen = 0;
     for (;;) {
-        awaitValue(generation, [seen](std::uint32_t now) { return now != seen; });
+        awaitValue(generation, yieldsBetweenSteps, [seen](std::uint32_t now) { return now != seen; });
         seen = generation.load(std::memory_order_acquire);
         if (stopping.load())
             return;
@@ -159,7 +163,7 @@ void WorldStep::runItem(const WorkItem& work)
 // Blocks until every item before `required` is done.
 void WorldStep::waitForPhase(std::int32_t required)
 {
-    awaitValue(itemsDone, [required](std::int32_t done) { return done >= required; });
+    awaitValue(itemsDone, yieldsWithinAStep, [required](std::int32_t done) { return done >= required; });
 }
 
 void WorldStep::finishItem(std::int32_t phaseEnd)
