@@ -47,7 +47,7 @@ bench: build
 	cd $(BUILD) && $(CURDIR)/tests/e2e/with_xvfb.sh bench/frame_bench game
 
 run: build
-	@if [ -z "$$DISPLAY" ]; then echo "make run: no display (DISPLAY is not set); start the game from a desktop session."; exit 1; fi
+	@if [ -z "$$DISPLAY" ]; then echo "make run: no display (DISPLAY is not set); start the game on a desktop."; exit 1; fi
 	cd $(BUILD)/game && ./cinderwell
 
 clean:
