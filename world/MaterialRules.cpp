@@ -222,6 +222,7 @@ bool tryMoveParticle(ParticleGrid& grid, Particle& p, std::int32_t dx, std::int3
         grid.swapParticles(p.x, p.y, p.x + dx, p.y + dy);
         return true;
     }
-    reactOnRefusal(grid, p, neighbour(grid, p, dx, dy));
+    if (p.material == M::Acid || p.material == M::Fire) // the only movers that react
+        reactOnRefusal(grid, p, neighbour(grid, p, dx, dy));
     return false;
 }

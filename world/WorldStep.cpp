@@ -234,8 +234,24 @@ void WorldStep::prefetchRecord(std::int32_t cell) const
 {
     const std::uint8_t tag = grid.cellTags[static_cast<std::size_t>(cell)];
     const std::uint8_t material = tag & ParticleGrid::tagMaterialBits;
-    if (material == emptyTag || (material == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0))
+    if (material == emptyTag)
         return;
+    const bool restingDirt = material == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0;
+    const std::int32_t below = cell + grid.width;
+    const bool groundBelow = below >= grid.cellCount() || grid.tagAt(below) == dirtTag;
+    if (restingDirt && groundBelow)
+        return;
+    fetchAhead(cell);
+    if (restingDirt) { // its support: the life of the dirt right of it and above it
+        if (cell + 1 < grid.cellCount())
+            fetchAhead(cell + 1);
+        if (cell >= grid.width)
+            fetchAhead(cell - grid.width);
+    }
+}
+
+void WorldStep::fetchAhead(std::int32_t cell) const
+{
     __builtin_prefetch(&grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])]);
 }
 

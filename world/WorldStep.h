@@ -65,6 +65,7 @@ private:
     void simulateBand(std::int32_t band);
     void simulateCell(std::int32_t cell, std::mt19937& rng);
     void prefetchRecord(std::int32_t cell) const;
+    void fetchAhead(std::int32_t cell) const;
     void sweepStragglers();
     bool sweepOnce();
     void rasterBand(std::int32_t band);
