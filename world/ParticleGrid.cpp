@@ -16,7 +16,7 @@ std::vector<ParticleGrid*> liveGrids;
 
 std::uint32_t clockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
-const Particle emptyParticle() { return Particle(Material::Empty, 0, 0, 0, 0, 100); }
+Particle emptyParticle() { return Particle(Material::Empty, 0, 0, 0, 0, 100); }
 
 } // namespace
 

@@ -42,12 +42,11 @@ public:
     // follows that particle if it moves: use it at once.
     Particle* getParticle(std::int32_t x, std::int32_t y)
     {
-        return contains(x, y) ? &particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(indexOf(x, y))])]
-                              : nullptr;
+        return contains(x, y) ? &particles[slotOf(x, y)] : nullptr;
     }
     const Particle* getParticle(std::int32_t x, std::int32_t y) const
     {
-        return const_cast<ParticleGrid*>(this)->getParticle(x, y);
+        return contains(x, y) ? &particles[slotOf(x, y)] : nullptr;
     }
 
     // Each cell keeps a one-byte tag beside its pool slot, so that the
@@ -158,6 +157,10 @@ public:
     std::thread generatorThread;
 
 private:
+    std::size_t slotOf(std::int32_t x, std::int32_t y) const
+    {
+        return static_cast<std::size_t>(cells[static_cast<std::size_t>(indexOf(x, y))]);
+    }
     void startTerrain();
     void copyTerrainRow(const std::vector<Particle>& source, std::int32_t sourceRow, std::int32_t worldRow);
 };
