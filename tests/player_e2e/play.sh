@@ -1,10 +1,7 @@
 # shellcheck shell=bash disable=SC2034 # the constants are for the sourcing scripts
-# Functions for playing the real game as a player would: a private virtual X
-# server, the game started from its staged folder, input through xdotool and
-# screenshots read back pixel by pixel. Sourced by the *_test.sh scripts.
-#
-# Expects GAME (the cinderwell binary) and STAGE (the folder holding its
-# Graphics/, Font/ and Shaders/) in the environment.
+# Functions for playing the real game as a player would: input through
+# xdotool and screenshots read back pixel by pixel. Sourced by the *_test.sh
+# scripts.
 #
 # Screen layout used throughout, in window pixels (the window is 800 x 600):
 # the world's top-left cell is drawn at (150, 50); the player starts at world
@@ -12,55 +9,15 @@
 # body covers columns 400..415 and rows 68..99, centre (408, 84); the depth
 # text sits at (150, 550).
 
-set -euo pipefail
-
-: "${GAME:?the game binary}" "${STAGE:?the staged asset folder}"
-for tool in Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "$tool is missing (Debian packages xvfb, xdotool and imagemagick)" >&2
-    exit 1
-  fi
-done
+# The basics (starting the game, its window, fail / pass / finish) are those
+# of the game's own end-to-end scripts; like them, these run inside
+# with_xvfb.sh, on a virtual X server of their own.
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/playing.sh"
 
 readonly BODY_CENTRE_X=408
 readonly BODY_CENTRE_Y=84
 readonly SURFACE_ROW=100 # the first screen row of the dirt band
-
-PLAY_DIR=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-WINDOW=""
-FAILURES=0
-
-stop_all() {
-  if [ -n "$GAME_PID" ]; then
-    kill -KILL "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
-  fi
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
-  rm -rf "$PLAY_DIR"
-}
-trap stop_all EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
-
-pass() {
-  echo "ok: $*"
-}
-
-finish() {
-  if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES check(s) failed; game output:" >&2
-    cat "$PLAY_DIR/game.log" >&2
-    exit 1
-  fi
-}
 
 give_up() {
   echo "FAIL: $*; game output:" >&2
@@ -68,42 +25,12 @@ give_up() {
   exit 1
 }
 
-now_ms() {
-  echo $(($(date +%s%N) / 1000000))
-}
-
-# A server of our own on a display number it picks itself, so several games can
-# run side by side and never touch the desktop.
-start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$PLAY_DIR/display" 2>"$PLAY_DIR/xvfb.log" &
-  XVFB_PID=$!
-  for _ in $(seq 1 200); do
-    if [ -s "$PLAY_DIR/display" ]; then
-      DISPLAY=":$(head -n 1 "$PLAY_DIR/display")"
-      export DISPLAY
-      return 0
-    fi
-    sleep 0.05
-  done
-  cat "$PLAY_DIR/xvfb.log" >&2
-  give_up "Xvfb gave no display number within 10 s"
-}
-
-# The game reads its assets relative to the working directory. A hard time
-# limit keeps a hung game from hanging the test.
-start_game() {
-  (cd "$STAGE" && exec timeout -s KILL 170 "$GAME") 2>"$PLAY_DIR/game.log" &
-  GAME_PID=$!
-  WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Cinderwell$' | head -n 1) || true
-  [ -n "$WINDOW" ] || give_up "the game window did not appear within 30 s"
-}
-
 capture() {
-  import -window "$WINDOW" "png:$1" 2>/dev/null
+  import -window "$WINDOW_ID" "png:$1" 2>/dev/null
 }
 
 point_at() {
-  xdotool mousemove --window "$WINDOW" "$1" "$2"
+  xdotool mousemove --window "$WINDOW_ID" "$1" "$2"
 }
 
 # pixels FILE WIDTH HEIGHT X Y -> one "x y r g b" line per pixel of the box,
@@ -166,8 +93,8 @@ wait_until_landed() {
 }
 
 start_play() {
-  start_display
-  start_game
+  start_game "$STAGE"
+  wait_for_window
   # The pointer to the right of the body: it faces right, the gun points right.
   point_at 600 "$BODY_CENTRE_Y"
   wait_until_landed
