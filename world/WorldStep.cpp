@@ -299,8 +299,12 @@ bool WorldStep::sweepOnce()
             }
         }
         if ((tags[cell] & ParticleGrid::tagMarkBit) != target) {
-            updateAndMark(grid.particles[static_cast<std::size_t>(grid.cells[cell])], sweepRng);
-            found = true;
+            if ((tags[cell] & ParticleGrid::tagMaterialBits) == emptyTag) {
+                setMark(grid.cellTags[cell]); // a hole pushed back: nothing moves
+            } else {
+                updateAndMark(grid.particles[static_cast<std::size_t>(grid.cells[cell])], sweepRng);
+                found = true; // its move may have pushed another one back
+            }
         }
         ++cell;
     }
