@@ -136,19 +136,17 @@ void ParticleGrid::updatePart(PartThread part)
     }
 }
 
-void ParticleGrid::updateColors()
-{
-    const std::size_t count = cells.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        colors[i] = particles[static_cast<std::size_t>(cells[i])].color;
-        cellTags[i] &= static_cast<std::uint8_t>(~tagStaleColorBit);
-    }
-}
+void ParticleGrid::updateColors() { refreshColors(0, cellCount(), false); }
 
 void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCell)
 {
+    refreshColors(firstCell, endCell, true);
+}
+
+void ParticleGrid::refreshColors(std::int32_t firstCell, std::int32_t endCell, bool onlyStale)
+{
     for (auto i = static_cast<std::size_t>(firstCell); i < static_cast<std::size_t>(endCell); ++i)
-        if (cellTags[i] & tagStaleColorBit) {
+        if (!onlyStale || (cellTags[i] & tagStaleColorBit)) {
             colors[i] = particles[static_cast<std::size_t>(cells[i])].color;
             cellTags[i] &= static_cast<std::uint8_t>(~tagStaleColorBit);
         }

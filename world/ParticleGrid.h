@@ -161,6 +161,7 @@ private:
     {
         return static_cast<std::size_t>(cells[static_cast<std::size_t>(indexOf(x, y))]);
     }
+    void refreshColors(std::int32_t firstCell, std::int32_t endCell, bool onlyStale);
     void startTerrain();
     void copyTerrainRow(const std::vector<Particle>& source, std::int32_t sourceRow, std::int32_t worldRow);
 };

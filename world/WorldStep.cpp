@@ -190,16 +190,26 @@ namespace {
 constexpr std::uint8_t dirtTag = static_cast<std::uint8_t>(Material::Dirt);
 constexpr std::uint8_t emptyTag = static_cast<std::uint8_t>(Material::Empty);
 
+bool isRestingDirt(std::uint8_t tag)
+{
+    return (tag & ParticleGrid::tagMaterialBits) == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0;
+}
+
 // Holes never act, and neither does dirt at rest on dirt or on the floor:
 // the commonest cells of all, handled from their tags alone.
 bool isQuiet(std::uint8_t tag, bool groundBelow)
 {
-    const std::uint8_t material = tag & ParticleGrid::tagMaterialBits;
-    return material == emptyTag ||
-           (material == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0 && groundBelow);
+    return (tag & ParticleGrid::tagMaterialBits) == emptyTag || (isRestingDirt(tag) && groundBelow);
 }
 
 } // namespace
+
+// Dirt or the floor under the cell, as the tags tell it.
+bool WorldStep::hasGroundBelow(std::int32_t cell) const
+{
+    const std::int32_t below = cell + grid.width;
+    return below >= grid.cellCount() || grid.tagAt(below) == dirtTag;
+}
 
 // Top row first, in the order of a fresh world's pool, so each row's records
 // are read as one stream.
@@ -208,19 +218,15 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
     const Band& band = bands[static_cast<std::size_t>(bandIndex)];
     std::mt19937& rng = bandRngs[static_cast<std::size_t>(bandIndex)];
     std::uint8_t* const tags = grid.cellTags.data();
-    const std::int32_t width = grid.width;
-    const std::int32_t count = grid.cellCount();
     const std::uint8_t done = target;
-    const std::int32_t end = band.bottom * width;
-    for (std::int32_t cell = band.top * width; cell < end; ++cell) {
+    const std::int32_t end = band.bottom * grid.width;
+    for (std::int32_t cell = band.top * grid.width; cell < end; ++cell) {
         if (cell + prefetchDistance < end)
             prefetchRecord(cell + prefetchDistance);
         const std::uint8_t tag = tags[cell];
         if ((tag & ParticleGrid::tagMarkBit) == done)
             continue;
-        const std::int32_t below = cell + width;
-        const bool groundBelow = below >= count || (tags[below] & ParticleGrid::tagMaterialBits) == dirtTag;
-        if (isQuiet(tag, groundBelow))
+        if (isQuiet(tag, hasGroundBelow(cell)))
             tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
         else
             simulateCell(cell, rng);
@@ -233,16 +239,10 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
 void WorldStep::prefetchRecord(std::int32_t cell) const
 {
     const std::uint8_t tag = grid.cellTags[static_cast<std::size_t>(cell)];
-    const std::uint8_t material = tag & ParticleGrid::tagMaterialBits;
-    if (material == emptyTag)
-        return;
-    const bool restingDirt = material == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0;
-    const std::int32_t below = cell + grid.width;
-    const bool groundBelow = below >= grid.cellCount() || grid.tagAt(below) == dirtTag;
-    if (restingDirt && groundBelow)
+    if (isQuiet(tag, hasGroundBelow(cell)))
         return;
     fetchAhead(cell);
-    if (restingDirt) { // its support: the life of the dirt right of it and above it
+    if (isRestingDirt(tag)) { // its support: the life of the dirt right of it and above it
         if (cell + 1 < grid.cellCount())
             fetchAhead(cell + 1);
         if (cell >= grid.width)

@@ -64,6 +64,7 @@ private:
     void finishItem(std::int32_t phaseEnd);
     void simulateBand(std::int32_t band);
     void simulateCell(std::int32_t cell, std::mt19937& rng);
+    bool hasGroundBelow(std::int32_t cell) const;
     void prefetchRecord(std::int32_t cell) const;
     void fetchAhead(std::int32_t cell) const;
     void sweepStragglers();
