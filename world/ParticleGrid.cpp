@@ -35,6 +35,7 @@ ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optiona
             particles.emplace_back(Material::Empty, x, y, 0, 0, 100);
     colors.assign(count, Color{});
     cellTags.assign(count, materialTag(Material::Empty) | tagRestingBit);
+    cellLife.assign(count, lifeByte(100));
     terrainA.assign(count, emptyParticle());
     terrainB.assign(count, emptyParticle());
 
@@ -103,6 +104,7 @@ void ParticleGrid::swapParticles(std::int32_t x1, std::int32_t y1, std::int32_t 
     const auto second = static_cast<std::size_t>(indexOf(x2, y2));
     std::swap(cells[first], cells[second]);
     std::swap(cellTags[first], cellTags[second]);
+    std::swap(cellLife[first], cellLife[second]);
     std::swap(colors[first], colors[second]);
     Particle& nowFirst = particles[static_cast<std::size_t>(cells[first])];
     nowFirst.x = x1;

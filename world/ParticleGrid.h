@@ -69,14 +69,27 @@ public:
     }
     // The material in a cell as its tag records it; no record is read.
     std::uint8_t tagAt(std::int32_t cell) const { return cellTags[static_cast<std::size_t>(cell)] & tagMaterialBits; }
-    // Rewrites the tag of the particle's cell from the particle, keeping the mark.
+
+    // Each cell also keeps its particle's life as a byte, so that whether
+    // dirt is held by its neighbours can be told without reading their
+    // records. A life outside 0..254 reads as lifeUnknown.
+    static constexpr std::uint8_t lifeUnknown = 255;
+    static std::uint8_t lifeByte(std::int32_t life)
+    {
+        return life >= 0 && life < lifeUnknown ? static_cast<std::uint8_t>(life) : lifeUnknown;
+    }
+
+    // Rewrites the tag and life byte of the particle's cell from the
+    // particle, keeping the mark.
     void refreshTag(const Particle& particle, bool colorChanged)
     {
-        std::uint8_t& tag = cellTags[static_cast<std::size_t>(indexOf(particle.x, particle.y))];
+        const auto cell = static_cast<std::size_t>(indexOf(particle.x, particle.y));
+        std::uint8_t& tag = cellTags[cell];
         const bool resting = particle.velX == 0 && particle.velY == 0;
         const bool stale = colorChanged || (tag & tagStaleColorBit) != 0;
         tag = static_cast<std::uint8_t>((tag & tagMarkBit) | materialTag(particle.material) |
                                         (resting ? tagRestingBit : 0) | (stale ? tagStaleColorBit : 0));
+        cellLife[cell] = lifeByte(particle.life);
     }
     // The grid whose pool holds particle, or null (a copy, a terrain buffer).
     static ParticleGrid* owning(const Particle* particle);
@@ -93,6 +106,8 @@ public:
         particle.life -= amount;
         if (particle.life < 0)
             setMaterialOf(particle, Material::Empty);
+        else
+            refreshTag(particle, false);
     }
 
     // The raster colour of cell (x, y); transparent outside the grid.
@@ -149,6 +164,7 @@ public:
     std::vector<Particle> particles;     // the pool
     std::vector<Color> colors;           // row-major raster, the texture's layout
     std::vector<std::uint8_t> cellTags;  // per cell: see refreshTag
+    std::vector<std::uint8_t> cellLife;  // per cell: see lifeByte
     std::vector<Particle> terrainA;
     std::vector<Particle> terrainB;
     bool readingA = true;

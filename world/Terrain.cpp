@@ -29,6 +29,8 @@ void ParticleGrid::scroll(std::int32_t n)
         std::swap_ranges(row, row + rowLength, row + n * rowLength);
         auto tags = cellTags.begin() + r * rowLength;
         std::swap_ranges(tags, tags + rowLength, tags + n * rowLength);
+        auto lives = cellLife.begin() + r * rowLength;
+        std::swap_ranges(lives, lives + rowLength, lives + n * rowLength);
         auto colorRow = colors.begin() + r * rowLength;
         std::swap_ranges(colorRow, colorRow + rowLength, colorRow + n * rowLength);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -58,9 +59,10 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
         bandRngs.emplace_back(bandSeed);
     }
     buildSchedule();
+    itemTaken = std::make_unique<std::atomic<bool>[]>(items.size());
     // The calling thread is worker 0; the others wait in the pool.
     for (std::int32_t j = 1; j < workerCount(); ++j)
-        pool.emplace_back(&WorldStep::workerLoop, this);
+        pool.emplace_back(&WorldStep::workerLoop, this, j);
 }
 
 WorldStep::~WorldStep()
@@ -106,19 +108,19 @@ void WorldStep::run()
     target = grid.cellTags.empty() ? ParticleGrid::tagMarkBit
                                    : static_cast<std::uint8_t>((grid.cellTags[0] & ParticleGrid::tagMarkBit) ^
                                                                ParticleGrid::tagMarkBit);
-    for (std::atomic<std::int32_t>& count : claimed)
-        count.store(0, std::memory_order_relaxed);
+    for (std::size_t item = 0; item < items.size(); ++item)
+        itemTaken[item].store(false, std::memory_order_relaxed);
     itemsDone.store(0, std::memory_order_relaxed);
     busyWorkers.store(static_cast<std::int32_t>(pool.size()), std::memory_order_relaxed);
     generation.fetch_add(1, std::memory_order_release);
     generation.notify_all();
 
-    workThroughItems();
+    workThroughItems(0);
 
     awaitValue(busyWorkers, yieldsWithinAStep, [](std::int32_t busy) { return busy == 0; });
 }
 
-void WorldStep::workerLoop()
+void WorldStep::workerLoop(std::int32_t worker)
 {
     std::uint32_t seen = 0;
     for (;;) {
@@ -126,29 +128,46 @@ void WorldStep::workerLoop()
         seen = generation.load(std::memory_order_acquire);
         if (stopping.load())
             return;
-        workThroughItems();
+        workThroughItems(worker);
         if (busyWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1)
             busyWorkers.notify_all();
     }
 }
 
-// Items are claimed only once their phase is open, so a worker that the
-// system has put aside never sits on an item that others could be doing.
-void WorldStep::workThroughItems()
+// Every worker has its own share of each phase's items: the same rows in
+// every phase and every step, so the records and raster entries it writes
+// stay in its core's cache. Once its share is done it takes what is left of
+// the others', from their far ends. Items are taken only once their phase is
+// open, so a worker that the system has put aside never sits on an item that
+// others could be doing.
+void WorldStep::workThroughItems(std::int32_t worker)
 {
     std::int32_t phaseBegin = 0;
-    for (std::size_t phase = 0; phase < phaseEnds.size(); ++phase) {
-        const std::int32_t phaseEnd = phaseEnds[phase];
+    for (const std::int32_t phaseEnd : phaseEnds) {
         waitForPhase(phaseBegin);
-        for (;;) {
-            const std::int32_t item = phaseBegin + claimed[phase].fetch_add(1, std::memory_order_relaxed);
-            if (item >= phaseEnd)
-                break;
-            runItem(items[static_cast<std::size_t>(item)]);
-            finishItem(phaseEnd);
-        }
+        const std::int32_t count = phaseEnd - phaseBegin;
+        const std::int32_t shareBegin = phaseBegin + shareStart(count, worker);
+        const std::int32_t shareEnd = phaseBegin + shareStart(count, worker + 1);
+        for (std::int32_t item = shareBegin; item < shareEnd; ++item)
+            tryItem(item, phaseEnd);
+        for (std::int32_t item = phaseEnd - 1; item >= phaseBegin; --item)
+            tryItem(item, phaseEnd);
         phaseBegin = phaseEnd;
     }
+}
+
+// Where the share of `worker` starts among `count` items.
+std::int32_t WorldStep::shareStart(std::int32_t count, std::int32_t worker) const
+{
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(count) * worker / workerCount());
+}
+
+void WorldStep::tryItem(std::int32_t item, std::int32_t phaseEnd)
+{
+    if (itemTaken[static_cast<std::size_t>(item)].exchange(true, std::memory_order_relaxed))
+        return;
+    runItem(items[static_cast<std::size_t>(item)]);
+    finishItem(phaseEnd);
 }
 
 void WorldStep::runItem(const WorkItem& work)
@@ -189,20 +208,24 @@ namespace {
 
 constexpr std::uint8_t dirtTag = static_cast<std::uint8_t>(Material::Dirt);
 constexpr std::uint8_t emptyTag = static_cast<std::uint8_t>(Material::Empty);
+constexpr std::int32_t supportNeeded = 100;
 
 bool isRestingDirt(std::uint8_t tag)
 {
     return (tag & ParticleGrid::tagMaterialBits) == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0;
 }
 
-// Holes never act, and neither does dirt at rest on dirt or on the floor:
-// the commonest cells of all, handled from their tags alone.
-bool isQuiet(std::uint8_t tag, bool groundBelow)
-{
-    return (tag & ParticleGrid::tagMaterialBits) == emptyTag || (isRestingDirt(tag) && groundBelow);
-}
+bool isEmpty(std::uint8_t tag) { return (tag & ParticleGrid::tagMaterialBits) == emptyTag; }
+
 
 } // namespace
+
+// Holes never act, and neither does dirt at rest that holds: the commonest
+// cells of all, told from the cell bytes alone.
+bool WorldStep::isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
+{
+    return isEmpty(tag) || (isRestingDirt(tag) && (hasGroundBelow(cell) || isHeldBySides(cell, column)));
+}
 
 // Dirt or the floor under the cell, as the tags tell it.
 bool WorldStep::hasGroundBelow(std::int32_t cell) const
@@ -211,48 +234,64 @@ bool WorldStep::hasGroundBelow(std::int32_t cell) const
     return below >= grid.cellCount() || grid.tagAt(below) == dirtTag;
 }
 
-// Top row first, in the order of a fresh world's pool, so each row's records
-// are read as one stream.
+// The lives of the dirt right of, left of and above the cell add up to what
+// holds dirt in place. False when they do not, or when a life does not fit
+// its byte: then the dirt's own rule decides.
+bool WorldStep::isHeldBySides(std::int32_t cell, std::int32_t column) const
+{
+    std::int32_t support = 0;
+    bool exact = true;
+    auto add = [&](std::int32_t neighbour) {
+        if (grid.tagAt(neighbour) != dirtTag)
+            return;
+        const std::uint8_t life = grid.cellLife[static_cast<std::size_t>(neighbour)];
+        exact = exact && life != ParticleGrid::lifeUnknown;
+        support += life;
+    };
+    if (column + 1 < grid.width)
+        add(cell + 1);
+    if (column > 0)
+        add(cell - 1);
+    if (cell >= grid.width)
+        add(cell - grid.width);
+    return exact && support >= supportNeeded;
+}
+
+// Top row first, left to right, so that in a fresh world the records are
+// read as one stream.
+//
+// The pool is larger than the cache, and a busy particle reads its own record
+// and rewrites the position in the record of whatever it pushes aside: in the
+// middle of its rule each of those would be a trip to memory. At the start of
+// each row the records of the row two below are asked for, in one tight loop,
+// so that those trips overlap instead. (The loop stays in this function: a
+// helper holding nothing but prefetches counts as free of effects, and the
+// compiler drops the call.)
 void WorldStep::simulateBand(std::int32_t bandIndex)
 {
     const Band& band = bands[static_cast<std::size_t>(bandIndex)];
     std::mt19937& rng = bandRngs[static_cast<std::size_t>(bandIndex)];
     std::uint8_t* const tags = grid.cellTags.data();
+    const std::int32_t* const slots = grid.cells.data();
+    const Particle* const records = grid.particles.data();
     const std::uint8_t done = target;
     const std::int32_t end = band.bottom * grid.width;
-    for (std::int32_t cell = band.top * grid.width; cell < end; ++cell) {
-        if (cell + prefetchDistance < end)
-            prefetchRecord(cell + prefetchDistance);
+    const std::int32_t fetchAhead = prefetchRows * grid.width;
+    std::int32_t column = 0;
+    for (std::int32_t cell = band.top * grid.width; cell < end; ++cell, ++column) {
+        if (column == grid.width)
+            column = 0;
+        if (column == 0 && cell + fetchAhead < end)
+            for (std::int32_t ahead = cell + fetchAhead; ahead < cell + fetchAhead + grid.width; ++ahead)
+                __builtin_prefetch(&records[slots[ahead]]);
         const std::uint8_t tag = tags[cell];
         if ((tag & ParticleGrid::tagMarkBit) == done)
             continue;
-        if (isQuiet(tag, hasGroundBelow(cell)))
+        if (isQuiet(tag, cell, column))
             tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
         else
             simulateCell(cell, rng);
     }
-}
-
-// Once particles have moved, their records lie scattered over the pool: ask
-// for the record of a busy cell a little ahead, so it has arrived by the time
-// the scan gets there.
-void WorldStep::prefetchRecord(std::int32_t cell) const
-{
-    const std::uint8_t tag = grid.cellTags[static_cast<std::size_t>(cell)];
-    if (isQuiet(tag, hasGroundBelow(cell)))
-        return;
-    fetchAhead(cell);
-    if (isRestingDirt(tag)) { // its support: the life of the dirt right of it and above it
-        if (cell + 1 < grid.cellCount())
-            fetchAhead(cell + 1);
-        if (cell >= grid.width)
-            fetchAhead(cell - grid.width);
-    }
-}
-
-void WorldStep::fetchAhead(std::int32_t cell) const
-{
-    __builtin_prefetch(&grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])]);
 }
 
 // Updates the particle in cell, then whatever it pushed into that cell on its

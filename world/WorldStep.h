@@ -2,9 +2,9 @@
 
 #include "ParticleGrid.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -31,8 +31,8 @@ public:
     // Particles with a longer step count than this could reach a band worked
     // in the same phase; they are updated after the phases, one at a time.
     static constexpr std::int32_t bandReach = 30;
-    // How many cells ahead of the scan a busy cell's record is fetched.
-    static constexpr std::int32_t prefetchDistance = 12;
+    // How many rows ahead of the scan the records of a row are fetched.
+    static constexpr std::int32_t prefetchRows = 2;
 
     WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed = 5489);
     ~WorldStep();
@@ -57,16 +57,18 @@ private:
 
     void buildBands();
     void buildSchedule();
-    void workerLoop();
-    void workThroughItems();
+    void workerLoop(std::int32_t worker);
+    void workThroughItems(std::int32_t worker);
+    std::int32_t shareStart(std::int32_t count, std::int32_t worker) const;
+    void tryItem(std::int32_t item, std::int32_t phaseEnd);
     void runItem(const WorkItem& work);
     void waitForPhase(std::int32_t required);
     void finishItem(std::int32_t phaseEnd);
     void simulateBand(std::int32_t band);
     void simulateCell(std::int32_t cell, std::mt19937& rng);
+    bool isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
     bool hasGroundBelow(std::int32_t cell) const;
-    void prefetchRecord(std::int32_t cell) const;
-    void fetchAhead(std::int32_t cell) const;
+    bool isHeldBySides(std::int32_t cell, std::int32_t column) const;
     void sweepStragglers();
     bool sweepOnce();
     void rasterBand(std::int32_t band);
@@ -81,14 +83,13 @@ private:
     std::mt19937 sweepRng;
     std::vector<WorkItem> items;
     // Phases: even bands, odd bands, the sweep, the raster.
-    static constexpr std::size_t phaseCount = 4;
     std::vector<std::int32_t> phaseEnds; // item index at which each phase ends
     std::uint8_t target = 0; // the mark bit a particle's tag gets once updated in this step
 
     std::vector<std::thread> pool;
     std::atomic<std::uint32_t> generation{0};
     std::atomic<bool> stopping{false};
-    std::array<std::atomic<std::int32_t>, phaseCount> claimed{}; // items taken in each phase
+    std::unique_ptr<std::atomic<bool>[]> itemTaken; // per item, this step
     std::atomic<std::int32_t> itemsDone{0};
     std::atomic<std::int32_t> busyWorkers{0};
 };

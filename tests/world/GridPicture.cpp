@@ -88,6 +88,9 @@ std::string printed(const Picture& rows)
             const bool resting = p.velX == 0 && p.velY == 0;
             if (((tag & ParticleGrid::tagRestingBit) != 0) != resting)
                 return ::testing::AssertionFailure() << "the tag of (" << x << ", " << y << ") is wrong about rest";
+            if (grid.cellLife[static_cast<std::size_t>(grid.indexOf(x, y))] != ParticleGrid::lifeByte(p.life))
+                return ::testing::AssertionFailure() << "the life byte of (" << x << ", " << y << ") is not "
+                                                     << p.life;
             const bool stale = (tag & ParticleGrid::tagStaleColorBit) != 0;
             if (!stale && !(grid.colors[static_cast<std::size_t>(grid.indexOf(x, y))] == p.color))
                 return ::testing::AssertionFailure() << "the raster of (" << x << ", " << y
