@@ -80,8 +80,8 @@ public:
     }
 
     // Rewrites the tag and life byte of the particle's cell from the
-    // particle, keeping the mark.
-    void refreshTag(const Particle& particle, bool colorChanged)
+    // particle, keeping the mark. Returns that cell.
+    std::size_t refreshTag(const Particle& particle, bool colorChanged)
     {
         const auto cell = static_cast<std::size_t>(indexOf(particle.x, particle.y));
         std::uint8_t& tag = cellTags[cell];
@@ -90,6 +90,7 @@ public:
         tag = static_cast<std::uint8_t>((tag & tagMarkBit) | materialTag(particle.material) |
                                         (resting ? tagRestingBit : 0) | (stale ? tagStaleColorBit : 0));
         cellLife[cell] = lifeByte(particle.life);
+        return cell;
     }
     // The grid whose pool holds particle, or null (a copy, a terrain buffer).
     static ParticleGrid* owning(const Particle* particle);

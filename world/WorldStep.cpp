@@ -195,8 +195,8 @@ void WorldStep::finishItem(std::int32_t phaseEnd)
 void WorldStep::updateAndMark(Particle& particle, std::mt19937& rng)
 {
     updateParticle(grid, particle, rng);
-    grid.refreshTag(particle, false); // its step counts changed
-    setMark(grid.cellTags[static_cast<std::size_t>(grid.indexOf(particle.x, particle.y))]);
+    const std::size_t cell = grid.refreshTag(particle, false); // its step counts changed
+    setMark(grid.cellTags[cell]);
 }
 
 void WorldStep::setMark(std::uint8_t& tag) const
@@ -278,6 +278,7 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
     const std::int32_t end = band.bottom * grid.width;
     const std::int32_t fetchAhead = prefetchRows * grid.width;
     std::int32_t column = 0;
+    bool pushedBack = false;
     for (std::int32_t cell = band.top * grid.width; cell < end; ++cell, ++column) {
         if (column == grid.width)
             column = 0;
@@ -290,46 +291,74 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
         if (isQuiet(tag, cell, column))
             tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
         else
-            simulateCell(cell, rng);
+            pushedBack = simulateCell(cell, rng) || pushedBack;
     }
+    if (pushedBack)
+        sweepBand(band, rng);
 }
 
 // Updates the particle in cell, then whatever it pushed into that cell on its
 // way out (a hole or a lighter liquid), which has not had its turn yet.
-void WorldStep::simulateCell(std::int32_t cell, std::mt19937& rng)
+// Returns whether a move may have pushed a particle into a cell the scan has
+// already passed.
+bool WorldStep::simulateCell(std::int32_t cell, std::mt19937& rng)
 {
     std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
+    bool pushedBack = false;
     while ((tag & ParticleGrid::tagMarkBit) != target) {
         if ((tag & ParticleGrid::tagMaterialBits) == emptyTag) {
             setMark(tag);
-            return;
+            break;
         }
         Particle& particle = grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])];
-        if (std::abs(particle.velX) > bandReach || std::abs(particle.velY) > bandReach)
-            return; // too fast for this phase; the sweep takes it
+        if (isTooFast(particle))
+            break; // too fast for this phase; the sweep takes it
+        const std::int32_t fromX = particle.x;
+        const std::int32_t fromY = particle.y;
         updateAndMark(particle, rng);
+        pushedBack = pushedBack || mayPushBack(particle.x - fromX, particle.y - fromY);
     }
+    return pushedBack;
 }
 
-// A particle can still be unmarked here: too fast for the bands, or pushed
-// by a neighbour into a band that had already been worked. Sweep until none
-// is left.
+// Each step of a move puts the particle it displaces where the mover was. A
+// move that ends to the left and higher or lower, more than one cell to the
+// left, or more than one cell up passes over a cell behind the scan.
+bool WorldStep::mayPushBack(std::int32_t dx, std::int32_t dy)
+{
+    return dx < -1 || (dx < 0 && dy != 0) || dy < -1;
+}
+
+// A particle can still be unmarked after the bands: too fast for them, or
+// pushed into a band that had already been worked. Sweep until none is left.
 void WorldStep::sweepStragglers()
 {
-    while (sweepOnce()) {
+    while (sweepCells(0, grid.cellCount(), sweepRng, Reach::Any)) {
     }
 }
 
-bool WorldStep::sweepOnce()
+// A particle stepping down and to the left pushes the one below it up into a
+// cell the scan has passed. The band picks those up itself, at once, so that
+// the sweep after the bands (one worker, the others waiting) finds next to
+// nothing.
+void WorldStep::sweepBand(const Band& band, std::mt19937& rng)
 {
-    const std::size_t count = grid.cellTags.size();
+    while (sweepCells(band.top * grid.width, band.bottom * grid.width, rng, Reach::WithinBand)) {
+    }
+}
+
+// Updates the particles in [first, end) that are not done yet; holes are only
+// marked. Returns whether any particle was updated (and may have pushed
+// another one back).
+bool WorldStep::sweepCells(std::int32_t first, std::int32_t end, std::mt19937& rng, Reach reach)
+{
     const std::uint8_t* tags = grid.cellTags.data();
     const std::uint64_t markBits = 0x8080808080808080ull;
     const std::uint64_t allMarked = target ? markBits : 0;
-    bool found = false;
-    std::size_t cell = 0;
-    while (cell < count) {
-        if (cell + 8 <= count) {
+    bool updated = false;
+    std::int32_t cell = first;
+    while (cell < end) {
+        if (cell + 8 <= end) {
             std::uint64_t word;
             std::memcpy(&word, tags + cell, sizeof word);
             if ((word & markBits) == allMarked) {
@@ -337,17 +366,26 @@ bool WorldStep::sweepOnce()
                 continue;
             }
         }
-        if ((tags[cell] & ParticleGrid::tagMarkBit) != target) {
-            if ((tags[cell] & ParticleGrid::tagMaterialBits) == emptyTag) {
-                setMark(grid.cellTags[cell]); // a hole pushed back: nothing moves
+        std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
+        if ((tag & ParticleGrid::tagMarkBit) != target) {
+            if ((tag & ParticleGrid::tagMaterialBits) == emptyTag) {
+                setMark(tag); // a hole pushed back: nothing moves
             } else {
-                updateAndMark(grid.particles[static_cast<std::size_t>(grid.cells[cell])], sweepRng);
-                found = true; // its move may have pushed another one back
+                Particle& particle = grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])];
+                if (reach == Reach::Any || !isTooFast(particle)) {
+                    updateAndMark(particle, rng);
+                    updated = true;
+                }
             }
         }
         ++cell;
     }
-    return found;
+    return updated;
+}
+
+bool WorldStep::isTooFast(const Particle& particle)
+{
+    return std::abs(particle.velX) > bandReach || std::abs(particle.velY) > bandReach;
 }
 
 // Only cells whose particle changed colour, or that the beam tinted, need

@@ -65,12 +65,16 @@ private:
     void waitForPhase(std::int32_t required);
     void finishItem(std::int32_t phaseEnd);
     void simulateBand(std::int32_t band);
-    void simulateCell(std::int32_t cell, std::mt19937& rng);
+    bool simulateCell(std::int32_t cell, std::mt19937& rng);
+    static bool mayPushBack(std::int32_t dx, std::int32_t dy);
     bool isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
     bool hasGroundBelow(std::int32_t cell) const;
     bool isHeldBySides(std::int32_t cell, std::int32_t column) const;
+    enum class Reach : std::uint8_t { WithinBand, Any };
     void sweepStragglers();
-    bool sweepOnce();
+    void sweepBand(const Band& band, std::mt19937& rng);
+    bool sweepCells(std::int32_t first, std::int32_t end, std::mt19937& rng, Reach reach);
+    static bool isTooFast(const Particle& particle);
     void rasterBand(std::int32_t band);
     void updateAndMark(Particle& particle, std::mt19937& rng);
     void setMark(std::uint8_t& tag) const;
