@@ -36,32 +36,56 @@ std::unique_ptr<ParticleGrid> makeWorld(std::int32_t side, Scene scene)
     return grid;
 }
 
-double medianMilliseconds(int steps, const std::function<void()>& step)
+double millisecondsOf(const std::function<void()>& step)
 {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> times)
+{
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+// The single-threaded pass and the threaded step at 2 and 12 workers, each on
+// its own copy of the scene. They take turns in blocks of a few steps, so that
+// whatever else the machine is doing meanwhile weighs on the three rows alike,
+// while each block still runs on a world its own steps have just touched.
+struct SceneTimes {
+    double single, two, twelve;
+};
+
+SceneTimes timeScene(Scene scene, int steps)
+{
+    auto singleWorld = makeWorld(500, scene);
+    auto twoWorld = makeWorld(500, scene);
+    auto twelveWorld = makeWorld(500, scene);
+    WorldStep two(*twoWorld, 2);
+    WorldStep twelve(*twelveWorld, 12);
+    const std::function<void()> runs[3] = {[&] {
+                                               singleWorld->update();
+                                               singleWorld->updateColors();
+                                           },
+                                           [&] { two.run(); }, [&] { twelve.run(); }};
+    constexpr int stepsPerBlock = 10;
+    std::vector<double> times[3];
+    for (int done = 0; done < steps; done += stepsPerBlock)
+        for (int row = 0; row < 3; ++row)
+            for (int i = done; i < std::min(done + stepsPerBlock, steps); ++i)
+                times[row].push_back(millisecondsOf(runs[row]));
+    return {median(times[0]), median(times[1]), median(times[2])};
+}
+
+double twoWorkerMilliseconds(std::int32_t side, Scene scene, int steps)
+{
+    auto grid = makeWorld(side, scene);
+    WorldStep step(*grid, 2);
     std::vector<double> times;
-    for (int i = 0; i < steps; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + steps / 2, times.end());
-    return times[static_cast<std::size_t>(steps / 2)];
-}
-
-double singleThreaded(std::int32_t side, Scene scene, int steps)
-{
-    auto grid = makeWorld(side, scene);
-    return medianMilliseconds(steps, [&] {
-        grid->update();
-        grid->updateColors();
-    });
-}
-
-double threaded(std::int32_t side, Scene scene, int steps, std::int32_t workers)
-{
-    auto grid = makeWorld(side, scene);
-    WorldStep step(*grid, workers);
-    return medianMilliseconds(steps, [&] { step.run(); });
+    for (int i = 0; i < steps; ++i)
+        times.push_back(millisecondsOf([&] { step.run(); }));
+    return median(times);
 }
 
 const char* name(Scene scene) { return scene == Scene::Fresh ? "fresh" : "churning"; }
@@ -71,30 +95,24 @@ const char* name(Scene scene) { return scene == Scene::Fresh ? "fresh" : "churni
 int main(int argc, char** argv)
 {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    std::printf("Median of %d steps per row; a step is the particle pass plus the raster.\n\n", steps);
+    std::printf("Median of %d steps per row; a step is the particle pass plus the raster.\n", steps);
+    std::printf("The three 500 x 500 rows of a scene take turns, ten steps at a time.\n\n");
 
     std::printf("500 x 500 world          %12s %12s\n", "fresh ms", "churning ms");
-    double single[2] = {};
-    double two[2] = {};
-    double twelve[2] = {};
-    for (Scene scene : {Scene::Fresh, Scene::Churning}) {
-        const auto s = static_cast<std::size_t>(scene);
-        single[s] = singleThreaded(500, scene, steps);
-        two[s] = threaded(500, scene, steps, 2);
-        twelve[s] = threaded(500, scene, steps, 12);
-    }
-    std::printf("single-threaded pass     %12.3f %12.3f\n", single[0], single[1]);
-    std::printf("threaded, 2 workers      %12.3f %12.3f\n", two[0], two[1]);
-    std::printf("threaded, 12 workers     %12.3f %12.3f\n", twelve[0], twelve[1]);
-    std::printf("speed-up, 2 workers      %11.2fx %11.2fx\n", single[0] / two[0], single[1] / two[1]);
-    std::printf("12 workers / 2 workers   %12.2f %12.2f\n\n", twelve[0] / two[0], twelve[1] / two[1]);
+    const SceneTimes fresh = timeScene(Scene::Fresh, steps);
+    const SceneTimes churning = timeScene(Scene::Churning, steps);
+    std::printf("single-threaded pass     %12.3f %12.3f\n", fresh.single, churning.single);
+    std::printf("threaded, 2 workers      %12.3f %12.3f\n", fresh.two, churning.two);
+    std::printf("threaded, 12 workers     %12.3f %12.3f\n", fresh.twelve, churning.twelve);
+    std::printf("speed-up, 2 workers      %11.2fx %11.2fx\n", fresh.single / fresh.two, churning.single / churning.two);
+    std::printf("12 workers / 2 workers   %12.2f %12.2f\n\n", fresh.twelve / fresh.two, churning.twelve / churning.two);
 
     std::printf("2 workers by world size  %12s %12s\n", "fresh ns/cell", "churn ns/cell");
     for (std::int32_t side : {250, 500, 1000, 2000}) {
         const double cells = static_cast<double>(side) * side;
-        const double fresh = threaded(side, Scene::Fresh, steps, 2) * 1e6 / cells;
-        const double churning = threaded(side, Scene::Churning, steps, 2) * 1e6 / cells;
-        std::printf("%4d x %-4d              %12.2f %12.2f\n", side, side, fresh, churning);
+        const double freshNs = twoWorkerMilliseconds(side, Scene::Fresh, steps) * 1e6 / cells;
+        const double churningNs = twoWorkerMilliseconds(side, Scene::Churning, steps) * 1e6 / cells;
+        std::printf("%4d x %-4d              %12.2f %12.2f\n", side, side, freshNs, churningNs);
     }
     std::printf("\nscenes: %s = initialised world; %s = a third of its cells replaced by loose material\n",
                 name(Scene::Fresh), name(Scene::Churning));

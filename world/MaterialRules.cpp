@@ -28,23 +28,6 @@ std::int32_t flipCoin(std::mt19937& rng) { return coinDist(rng) == 0 ? -1 : 1; }
 
 bool isLiquidTag(std::uint8_t t) { return t == tag(M::Water) || t == tag(M::Acid) || t == tag(M::Oil); }
 
-// Who may take whose place: heavier solids sink through every liquid,
-// water through oil, acid through water and oil; fire only rises into holes.
-bool givesWayTo(M mover, std::uint8_t occupant)
-{
-    switch (mover) {
-    case M::Dirt:
-    case M::Sand:
-    case M::Stone:
-    case M::Plant: return occupant == tag(M::Empty) || isLiquidTag(occupant);
-    case M::Water: return occupant == tag(M::Empty) || occupant == tag(M::Oil);
-    case M::Acid: return occupant == tag(M::Empty) || occupant == tag(M::Water) || occupant == tag(M::Oil);
-    case M::Oil:
-    case M::Fire: return occupant == tag(M::Empty);
-    default: return false;
-    }
-}
-
 void acidReacts(ParticleGrid& grid, Particle& acid, Particle& occupant)
 {
     switch (occupant.material) {
@@ -174,12 +157,43 @@ std::int32_t towardSign(std::int32_t count) { return count < 0 ? -1 : 1; }
 
 } // namespace
 
+// Heavier solids sink through every liquid, water through oil, acid through
+// water and oil; fire only rises into holes.
+bool givesWayTo(Material mover, std::uint8_t occupant)
+{
+    switch (mover) {
+    case M::Dirt:
+    case M::Sand:
+    case M::Stone:
+    case M::Plant: return occupant == tag(M::Empty) || isLiquidTag(occupant);
+    case M::Water: return occupant == tag(M::Empty) || occupant == tag(M::Oil);
+    case M::Acid: return occupant == tag(M::Empty) || occupant == tag(M::Water) || occupant == tag(M::Oil);
+    case M::Oil:
+    case M::Fire: return occupant == tag(M::Empty);
+    default: return false;
+    }
+}
+
+// A blocked fall leaves a falling solid with no sideways count (the drift
+// decays to nothing) and one less than its minimum fall; a blocked liquid
+// with both counts spent.
+bool isSettled(const Particle& particle)
+{
+    switch (particle.material) {
+    case M::Sand: return particle.velX == 0 && particle.velY == sandMinimumFall - 1;
+    case M::Stone: return particle.velX == 0 && particle.velY == stoneMinimumFall - 1;
+    case M::Water:
+    case M::Oil: return particle.velX == 0 && particle.velY == 0;
+    default: return false;
+    }
+}
+
 void updateParticle(ParticleGrid& grid, Particle& p, std::mt19937& rng)
 {
     switch (p.material) {
     case M::Dirt: dirtRule(grid, p, rng); break;
-    case M::Sand: fallingRule(grid, p, rng, 5); break;
-    case M::Stone: fallingRule(grid, p, rng, 3); break;
+    case M::Sand: fallingRule(grid, p, rng, sandMinimumFall); break;
+    case M::Stone: fallingRule(grid, p, rng, stoneMinimumFall); break;
     case M::Plant: plantRule(grid, p); break;
     case M::Water:
     case M::Acid:

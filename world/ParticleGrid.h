@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "IntRange.h"
 #include "Material.h"
+#include "MaterialRules.h"
 #include "Particle.h"
 
 #include <array>
@@ -52,12 +53,14 @@ public:
     // Each cell keeps a one-byte tag beside its pool slot, so that the
     // threaded step leaves the records of quiet cells alone:
     //   bits 0-3  the material of its particle (unknown values read as 9);
+    //   bit 4     the particle is settled (see isSettled);
     //   bit 5     the raster entry is stale (the particle changed colour, or
     //             the beam tinted the cell);
     //   bit 6     the particle is at rest (both step counts zero);
     //   bit 7     the step mark, flipped for each particle the step updates.
     // Tags and raster entries travel with their particles in every swap.
     static constexpr std::uint8_t tagMaterialBits = 0x0F;
+    static constexpr std::uint8_t tagSettledBit = 0x10;
     static constexpr std::uint8_t tagStaleColorBit = 0x20;
     static constexpr std::uint8_t tagRestingBit = 0x40;
     static constexpr std::uint8_t tagMarkBit = 0x80;
@@ -88,7 +91,8 @@ public:
         const bool resting = particle.velX == 0 && particle.velY == 0;
         const bool stale = colorChanged || (tag & tagStaleColorBit) != 0;
         tag = static_cast<std::uint8_t>((tag & tagMarkBit) | materialTag(particle.material) |
-                                        (resting ? tagRestingBit : 0) | (stale ? tagStaleColorBit : 0));
+                                        (isSettled(particle) ? tagSettledBit : 0) | (resting ? tagRestingBit : 0) |
+                                        (stale ? tagStaleColorBit : 0));
         cellLife[cell] = lifeByte(particle.life);
         return cell;
     }

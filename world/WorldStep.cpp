@@ -53,6 +53,7 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
     : grid(grid), parts(partitionSlots(grid, requestedWorkers, workerRngs)), sweepRng(seed)
 {
     buildBands();
+    buildOccupantsTaken();
     bandRngs.reserve(bands.size());
     for (std::size_t band = 0; band < bands.size(); ++band) {
         std::seed_seq bandSeed{seed, static_cast<std::uint32_t>(band)};
@@ -220,19 +221,50 @@ bool isEmpty(std::uint8_t tag) { return (tag & ParticleGrid::tagMaterialBits) ==
 
 } // namespace
 
-// Holes never act, and neither does dirt at rest that holds: the commonest
-// cells of all, told from the cell bytes alone.
-bool WorldStep::isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
-{
-    return isEmpty(tag) || (isRestingDirt(tag) && (hasGroundBelow(cell) || isHeldBySides(cell, column)));
-}
-
 // Dirt or the floor under the cell, as the tags tell it.
-bool WorldStep::hasGroundBelow(std::int32_t cell) const
+inline bool WorldStep::hasGroundBelow(std::int32_t cell) const
 {
     const std::int32_t below = cell + grid.width;
     return below >= grid.cellCount() || grid.tagAt(below) == dirtTag;
 }
+
+// Holes never act, and neither does dirt at rest that holds, nor settled sand
+// or liquid with nowhere to go: the commonest cells of all, told from the
+// cell bytes alone. The two commonest tests come first, inline.
+inline bool WorldStep::isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
+{
+    if (isEmpty(tag) || (isRestingDirt(tag) && hasGroundBelow(cell)))
+        return true;
+    return isQuietOtherwise(tag, cell, column);
+}
+
+bool WorldStep::isQuietOtherwise(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
+{
+    if (isRestingDirt(tag))
+        return isHeldBySides(cell, column);
+    return (tag & ParticleGrid::tagSettledBit) != 0 && isBoxedIn(tag, cell, column);
+}
+
+// Neither the cell left of it, nor the one right of it, nor the one below
+// gives way to the particle in cell; the edges of the world never do.
+bool WorldStep::isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
+{
+    const std::uint16_t takes = occupantsTaken[tag & ParticleGrid::tagMaterialBits];
+    auto givesWay = [&](std::int32_t neighbour) { return ((takes >> grid.tagAt(neighbour)) & 1u) != 0; };
+    return (column == 0 || !givesWay(cell - 1)) && (column + 1 == grid.width || !givesWay(cell + 1)) &&
+           (cell + grid.width >= grid.cellCount() || !givesWay(cell + grid.width));
+}
+
+// The material rules' who-gives-way-to-whom, one bit per occupant tag, so
+// that the scan asks it without a call.
+void WorldStep::buildOccupantsTaken()
+{
+    for (std::uint8_t mover = 0; mover < occupantsTaken.size(); ++mover)
+        for (std::uint8_t occupant = 0; occupant <= ParticleGrid::tagMaterialBits; ++occupant)
+            if (givesWayTo(static_cast<Material>(mover), occupant))
+                occupantsTaken[mover] = static_cast<std::uint16_t>(occupantsTaken[mover] | (1u << occupant));
+}
+
 
 // The lives of the dirt right of, left of and above the cell add up to what
 // holds dirt in place. False when they do not, or when a life does not fit

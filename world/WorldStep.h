@@ -2,6 +2,7 @@
 
 #include "ParticleGrid.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -68,8 +69,11 @@ private:
     bool simulateCell(std::int32_t cell, std::mt19937& rng);
     static bool mayPushBack(std::int32_t dx, std::int32_t dy);
     bool isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
+    bool isQuietOtherwise(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
     bool hasGroundBelow(std::int32_t cell) const;
     bool isHeldBySides(std::int32_t cell, std::int32_t column) const;
+    bool isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
+    void buildOccupantsTaken();
     enum class Reach : std::uint8_t { WithinBand, Any };
     void sweepStragglers();
     void sweepBand(const Band& band, std::mt19937& rng);
@@ -83,6 +87,7 @@ private:
     std::vector<std::mt19937> workerRngs;
     std::vector<ParticleGrid::PartThread> parts;
     std::vector<Band> bands;
+    std::array<std::uint16_t, 16> occupantsTaken{}; // per mover material tag: the occupant tags that give way
     std::vector<std::mt19937> bandRngs;
     std::mt19937 sweepRng;
     std::vector<WorkItem> items;

@@ -85,6 +85,8 @@ std::string printed(const Picture& rows)
                 return ::testing::AssertionFailure() << "the tag of (" << x << ", " << y << ") says "
                                                      << int{grid.tagAt(grid.indexOf(x, y))} << " for a "
                                                      << symbolOf(p.material);
+            if (((tag & ParticleGrid::tagSettledBit) != 0) != isSettled(p))
+                return ::testing::AssertionFailure() << "the tag of (" << x << ", " << y << ") is wrong about settling";
             const bool resting = p.velX == 0 && p.velY == 0;
             if (((tag & ParticleGrid::tagRestingBit) != 0) != resting)
                 return ::testing::AssertionFailure() << "the tag of (" << x << ", " << y << ") is wrong about rest";

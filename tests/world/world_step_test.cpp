@@ -194,6 +194,49 @@ TEST(WorldStep, ParticlesTooFastForATileAreStillUpdatedOnce)
 
 // Many workers on a small, busy world for many steps: the thread sanitizer
 // build runs this to catch any unguarded access.
+// Dirt at rest with a hole under it is held by the lives of the dirt beside
+// it. The threaded step reads those lives from the cells' life bytes; a life
+// that does not fit a byte (above 254, or below zero as code may set it) must
+// still give the exact sum.
+struct SideSupportCase {
+    std::int32_t right;
+    std::int32_t left;
+    bool holds;
+};
+
+class ThreadedDirtSupport : public ::testing::TestWithParam<SideSupportCase> {};
+
+TEST_P(ThreadedDirtSupport, IsTheExactSumOfTheLivesBeside)
+{
+    const SideSupportCase c = GetParam();
+    auto grid = gridFromPicture({"...", "ddd", "d.d"});
+    grid->setParticle(Particle(Material::Dirt, 2, 1, 0, 0, c.right));
+    grid->setParticle(Particle(Material::Dirt, 0, 1, 0, 0, c.left));
+    WorldStep step(*grid, 2);
+    step.run();
+    if (c.holds)
+        EXPECT_PICTURE(*grid, ({"...", "ddd", "d.d"}));
+    else
+        EXPECT_PICTURE(*grid, ({"...", "d.d", "ddd"}));
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
+INSTANTIATE_TEST_SUITE_P(LifeBytes, ThreadedDirtSupport,
+                         ::testing::Values(SideSupportCase{60, 40, true}, SideSupportCase{60, 39, false},
+                                           SideSupportCase{254, 0, true}, SideSupportCase{300, 0, true},
+                                           SideSupportCase{150, -60, false}, SideSupportCase{99, -1, false}));
+
+TEST(WorldStep, ADirtLifeChangedByDamageIsSeenByTheNextStep)
+{
+    auto grid = gridFromPicture({"...", "ddd", "d.d"}, 50);
+    WorldStep step(*grid, 2);
+    step.run();
+    EXPECT_PICTURE(*grid, ({"...", "ddd", "d.d"})); // 50 + 50
+    grid->getParticle(2, 1)->damage(1);
+    step.run();
+    EXPECT_PICTURE(*grid, ({"...", "d.d", "ddd"})); // 49 + 50
+}
+
 TEST(WorldStep, SoakWithManyWorkersOnAChurningWorld)
 {
     auto grid = churningWorld(192, 160);
