@@ -1,4 +1,5 @@
 #include "GridPicture.h"
+#include "MaterialRules.h"
 #include "WorldStep.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,69 @@ TEST(WorldStep, ADirtLifeChangedByDamageIsSeenByTheNextStep)
     grid->getParticle(2, 1)->damage(1);
     step.run();
     EXPECT_PICTURE(*grid, ({"...", "d.d", "ddd"})); // 49 + 50
+}
+
+// Sand and liquid that have settled and have nowhere to go are passed over
+// from their tags; the moment a neighbour opens up they move again.
+struct SettledCase {
+    const char* name;
+    Picture start;
+    std::int32_t openX, openY; // the cell emptied once everything has settled
+    Picture afterOpening;
+};
+
+class SettledParticles : public ::testing::TestWithParam<SettledCase> {};
+
+TEST_P(SettledParticles, StayPutWhileBoxedInAndMoveOnceACellOpens)
+{
+    const SettledCase& c = GetParam();
+    auto grid = gridFromPicture(c.start);
+    WorldStep step(*grid, 2);
+    for (int i = 0; i < 4; ++i) {
+        step.run();
+        ASSERT_TRUE(gridIsConsistent(*grid));
+    }
+    EXPECT_PICTURE(*grid, (c.start));
+    for (std::int32_t y = 0; y < grid->height; ++y)
+        for (std::int32_t x = 0; x < grid->width; ++x) {
+            const Particle& p = *grid->getParticle(x, y);
+            if (p.material != Material::Dirt && p.material != Material::Empty) {
+                EXPECT_TRUE(isSettled(p)) << symbolOf(p.material) << " at (" << x << ", " << y << ")";
+            }
+        }
+
+    grid->setParticle(Particle(Material::Empty, c.openX, c.openY, 0, 0, 100));
+    step.run();
+    EXPECT_PICTURE(*grid, (c.afterOpening));
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SandAndLiquids, SettledParticles,
+    ::testing::Values(SettledCase{"SandOnDirt", {"dsd", "ddd", "ddd"}, 1, 1, {"d.d", "dsd", "ddd"}},
+                      SettledCase{"StoneOnDirt", {"d#d", "ddd", "ddd"}, 1, 1, {"d.d", "d#d", "ddd"}},
+                      SettledCase{"WaterInAPit", {"dwd", "ddd", "ddd"}, 1, 1, {"d.d", "dwd", "ddd"}},
+                      SettledCase{"OilOnWater", {"dod", "dwd", "ddd"}, 1, 2, {"dod", "d.d", "dwd"}},
+                      SettledCase{"SandOnTheFloor", {"dsd", "dsd"}, 1, 1, {"d.d", "dsd"}}),
+    [](const ::testing::TestParamInfo<SettledCase>& info) { return std::string(info.param.name); });
+
+TEST(WorldStep, SettledWaterFlowsOutSidewaysOnceAWallOpens)
+{
+    auto grid = gridFromPicture({"dwd", "ddd"});
+    WorldStep step(*grid, 2);
+    step.run();
+    grid->setParticle(Particle(Material::Empty, 2, 0, 0, 0, 100));
+    for (int i = 0; i < 20 && grid->getParticle(1, 0)->material == Material::Water; ++i)
+        step.run();
+    EXPECT_PICTURE(*grid, ({"d.w", "ddd"}));
+}
+
+TEST(WorldStep, AcidIsNeverPassedOverWhileItCanEat)
+{
+    auto grid = gridFromPicture({"dad", "ddd"}, 100);
+    WorldStep step(*grid, 2);
+    step.run();
+    EXPECT_LT(grid->getParticle(1, 1)->life, 100) << "acid eats the dirt under it in every step";
 }
 
 TEST(WorldStep, SoakWithManyWorkersOnAChurningWorld)
