@@ -28,10 +28,13 @@ std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::in
 // own generator, so the world comes out the same whatever the worker count.
 class WorldStep {
 public:
-    static constexpr std::int32_t bandHeight = 64;
+    // Thin enough that each phase has several bands to share out evenly.
+    static constexpr std::int32_t bandHeight = 32;
     // Particles with a longer step count than this could reach a band worked
-    // in the same phase; they are updated after the phases, one at a time.
-    static constexpr std::int32_t bandReach = 30;
+    // in the same phase (a mover and the neighbours it reads stay within
+    // bandReach + 1 rows of its band, and two such margins fit in the band
+    // between); they are updated after the phases, one at a time.
+    static constexpr std::int32_t bandReach = 14;
     // How many rows ahead of the scan the records of a row are fetched.
     static constexpr std::int32_t prefetchRows = 2;
 
