@@ -88,6 +88,13 @@ double twoWorkerMilliseconds(std::int32_t side, Scene scene, int steps)
     return median(times);
 }
 
+int threadsForTwelveWorkers()
+{
+    ParticleGrid grid(8, 8, 1u);
+    grid.waitForTerrain();
+    return WorldStep(grid, 12).threadCount();
+}
+
 const char* name(Scene scene) { return scene == Scene::Fresh ? "fresh" : "churning"; }
 
 } // namespace
@@ -105,7 +112,9 @@ int main(int argc, char** argv)
     std::printf("threaded, 2 workers      %12.3f %12.3f\n", fresh.two, churning.two);
     std::printf("threaded, 12 workers     %12.3f %12.3f\n", fresh.twelve, churning.twelve);
     std::printf("speed-up, 2 workers      %11.2fx %11.2fx\n", fresh.single / fresh.two, churning.single / churning.two);
-    std::printf("12 workers / 2 workers   %12.2f %12.2f\n\n", fresh.twelve / fresh.two, churning.twelve / churning.two);
+    std::printf("12 workers / 2 workers   %12.2f %12.2f\n", fresh.twelve / fresh.two, churning.twelve / churning.two);
+    std::printf("(a step runs at most one thread per core: 12 workers here run on %d threads)\n\n",
+                threadsForTwelveWorkers());
 
     std::printf("2 workers by world size  %12s %12s\n", "fresh ns/cell", "churn ns/cell");
     for (std::int32_t side : {250, 500, 1000, 2000}) {

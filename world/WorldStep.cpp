@@ -49,8 +49,21 @@ std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::in
     return parts;
 }
 
+namespace {
+
+// More threads than cores cannot make a step any faster: they only take turns
+// on the cores, and every turn costs a switch.
+std::int32_t threadsFor(std::int32_t workers)
+{
+    const auto cores = static_cast<std::int32_t>(std::thread::hardware_concurrency());
+    return cores > 0 ? std::min(workers, cores) : workers;
+}
+
+} // namespace
+
 WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed)
-    : grid(grid), parts(partitionSlots(grid, requestedWorkers, workerRngs)), sweepRng(seed)
+    : grid(grid), parts(partitionSlots(grid, requestedWorkers, workerRngs)), threads(threadsFor(workerCount())),
+      sweepRng(seed)
 {
     buildBands();
     buildOccupantsTaken();
@@ -62,7 +75,7 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
     buildSchedule();
     itemTaken = std::make_unique<std::atomic<bool>[]>(items.size());
     // The calling thread is worker 0; the others wait in the pool.
-    for (std::int32_t j = 1; j < workerCount(); ++j)
+    for (std::int32_t j = 1; j < threadCount(); ++j)
         pool.emplace_back(&WorldStep::workerLoop, this, j);
 }
 
@@ -160,7 +173,7 @@ void WorldStep::workThroughItems(std::int32_t worker)
 // Where the share of `worker` starts among `count` items.
 std::int32_t WorldStep::shareStart(std::int32_t count, std::int32_t worker) const
 {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(count) * worker / workerCount());
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(count) * worker / threadCount());
 }
 
 void WorldStep::tryItem(std::int32_t item, std::int32_t phaseEnd)

@@ -25,7 +25,8 @@ std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::in
 // ever touch the same cell and no locks are needed. Whole rows keep each
 // worker's memory reads long and sequential. A per-cell mark that travels with
 // its particle keeps every particle to one update per step. Each band has its
-// own generator, so the world comes out the same whatever the worker count.
+// own generator, so the world comes out the same whatever the worker count,
+// and however many threads work it: one per worker, up to one per core.
 class WorldStep {
 public:
     // Thin enough that each phase has several bands to share out evenly.
@@ -47,6 +48,9 @@ public:
     void run();
 
     std::int32_t workerCount() const { return static_cast<std::int32_t>(parts.size()); }
+    // The threads that work a step, the calling one included: one per
+    // worker, but never more than the machine has cores.
+    std::int32_t threadCount() const { return threads; }
     const std::vector<ParticleGrid::PartThread>& slotRanges() const { return parts; }
 
 private:
@@ -89,6 +93,7 @@ private:
     ParticleGrid& grid;
     std::vector<std::mt19937> workerRngs;
     std::vector<ParticleGrid::PartThread> parts;
+    std::int32_t threads;
     std::vector<Band> bands;
     std::array<std::uint16_t, 16> occupantsTaken{}; // per mover material tag: the occupant tags that give way
     std::vector<std::mt19937> bandRngs;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -88,4 +89,17 @@ TEST(WorkerRanges, TheGameStepsWithTwelveWorkers)
     WorldStep step(world.grid, 12);
     EXPECT_EQ(step.workerCount(), 12);
     step.run(); // returns only once every worker is done
+}
+
+TEST(WorkerThreads, NeverOutnumberTheCores)
+{
+    const auto cores = static_cast<std::int32_t>(std::thread::hardware_concurrency());
+    QuietWorld world;
+    const std::ptrdiff_t before = threadsRunning();
+    WorldStep step(world.grid, 12);
+    step.run();
+    if (cores > 0) {
+        EXPECT_EQ(step.threadCount(), std::min(12, cores));
+    }
+    EXPECT_EQ(threadsRunning() - before, step.threadCount() - 1) << "the calling thread is one of them";
 }
