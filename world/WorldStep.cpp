@@ -231,7 +231,6 @@ bool isRestingDirt(std::uint8_t tag)
 
 bool isEmpty(std::uint8_t tag) { return (tag & ParticleGrid::tagMaterialBits) == emptyTag; }
 
-
 } // namespace
 
 // Dirt or the floor under the cell, as the tags tell it.
@@ -277,7 +276,6 @@ void WorldStep::buildOccupantsTaken()
             if (givesWayTo(static_cast<Material>(mover), occupant))
                 occupantsTaken[mover] = static_cast<std::uint16_t>(occupantsTaken[mover] | (1u << occupant));
 }
-
 
 // The lives of the dirt right of, left of and above the cell add up to what
 // holds dirt in place. False when they do not, or when a life does not fit
@@ -384,8 +382,8 @@ void WorldStep::sweepStragglers()
 
 // A particle stepping down and to the left pushes the one below it up into a
 // cell the scan has passed. The band picks those up itself, at once, so that
-// the sweep after the bands (one worker, the others waiting) finds next to
-// nothing.
+// the sweep after the bands (one worker, the others waiting) mostly finds
+// nothing to do.
 void WorldStep::sweepBand(const Band& band, std::mt19937& rng)
 {
     while (sweepCells(band.top * grid.width, band.bottom * grid.width, rng, Reach::WithinBand)) {
