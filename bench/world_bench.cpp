@@ -78,14 +78,26 @@ SceneTimes timeScene(Scene scene, int steps)
     return {median(times[0]), median(times[1]), median(times[2])};
 }
 
-double twoWorkerMilliseconds(std::int32_t side, Scene scene, int steps)
+// The 2-worker step on worlds of each size, in turns like the rows above;
+// nanoseconds per cell.
+std::vector<double> nanosecondsPerCell(const std::vector<std::int32_t>& sides, Scene scene, int steps)
 {
-    auto grid = makeWorld(side, scene);
-    WorldStep step(*grid, 2);
-    std::vector<double> times;
-    for (int i = 0; i < steps; ++i)
-        times.push_back(millisecondsOf([&] { step.run(); }));
-    return median(times);
+    std::vector<std::unique_ptr<ParticleGrid>> worlds;
+    std::vector<std::unique_ptr<WorldStep>> stepsOf;
+    for (std::int32_t side : sides) {
+        worlds.push_back(makeWorld(side, scene));
+        stepsOf.push_back(std::make_unique<WorldStep>(*worlds.back(), 2));
+    }
+    constexpr int stepsPerBlock = 10;
+    std::vector<std::vector<double>> times(sides.size());
+    for (int done = 0; done < steps; done += stepsPerBlock)
+        for (std::size_t k = 0; k < sides.size(); ++k)
+            for (int i = done; i < std::min(done + stepsPerBlock, steps); ++i)
+                times[k].push_back(millisecondsOf([&] { stepsOf[k]->run(); }));
+    std::vector<double> perCell;
+    for (std::size_t k = 0; k < sides.size(); ++k)
+        perCell.push_back(median(times[k]) * 1e6 / (static_cast<double>(sides[k]) * sides[k]));
+    return perCell;
 }
 
 int threadsForTwelveWorkers()
@@ -103,7 +115,7 @@ int main(int argc, char** argv)
 {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     std::printf("Median of %d steps per row; a step is the particle pass plus the raster.\n", steps);
-    std::printf("The three 500 x 500 rows of a scene take turns, ten steps at a time.\n\n");
+    std::printf("The rows of each table and scene take turns, ten steps at a time.\n\n");
 
     std::printf("500 x 500 world          %12s %12s\n", "fresh ms", "churning ms");
     const SceneTimes fresh = timeScene(Scene::Fresh, steps);
@@ -117,12 +129,11 @@ int main(int argc, char** argv)
                 threadsForTwelveWorkers());
 
     std::printf("2 workers by world size  %12s %12s\n", "fresh ns/cell", "churn ns/cell");
-    for (std::int32_t side : {250, 500, 1000, 2000}) {
-        const double cells = static_cast<double>(side) * side;
-        const double freshNs = twoWorkerMilliseconds(side, Scene::Fresh, steps) * 1e6 / cells;
-        const double churningNs = twoWorkerMilliseconds(side, Scene::Churning, steps) * 1e6 / cells;
-        std::printf("%4d x %-4d              %12.2f %12.2f\n", side, side, freshNs, churningNs);
-    }
+    const std::vector<std::int32_t> sides = {250, 500, 1000, 2000};
+    const std::vector<double> freshNs = nanosecondsPerCell(sides, Scene::Fresh, steps);
+    const std::vector<double> churningNs = nanosecondsPerCell(sides, Scene::Churning, steps);
+    for (std::size_t k = 0; k < sides.size(); ++k)
+        std::printf("%4d x %-4d              %12.2f %12.2f\n", sides[k], sides[k], freshNs[k], churningNs[k]);
     std::printf("\nscenes: %s = initialised world; %s = a third of its cells replaced by loose material\n",
                 name(Scene::Fresh), name(Scene::Churning));
     return 0;

@@ -66,6 +66,7 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
       sweepRng(seed)
 {
     buildBands();
+    rowsActed.assign(static_cast<std::size_t>(grid.height), true);
     buildOccupantsTaken();
     bandRngs.reserve(bands.size());
     for (std::size_t band = 0; band < bands.size(); ++band) {
@@ -320,24 +321,40 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
     const std::uint8_t done = target;
     const std::int32_t end = band.bottom * grid.width;
     const std::int32_t fetchAhead = prefetchRows * grid.width;
+    std::int32_t row = band.top;
     std::int32_t column = 0;
+    bool rowActed = false;
     bool pushedBack = false;
     for (std::int32_t cell = band.top * grid.width; cell < end; ++cell, ++column) {
-        if (column == grid.width)
+        if (column == grid.width) {
+            rowsActed[static_cast<std::size_t>(row++)] = rowActed;
+            rowActed = false;
             column = 0;
-        if (column == 0 && cell + fetchAhead < end)
+        }
+        if (column == 0 && cell + fetchAhead < end && mayAct(row + prefetchRows))
             for (std::int32_t ahead = cell + fetchAhead; ahead < cell + fetchAhead + grid.width; ++ahead)
                 __builtin_prefetch(&records[slots[ahead]]);
         const std::uint8_t tag = tags[cell];
         if ((tag & ParticleGrid::tagMarkBit) == done)
             continue;
-        if (isQuiet(tag, cell, column))
+        if (isQuiet(tag, cell, column)) {
             tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
-        else
+        } else {
             pushedBack = simulateCell(cell, rng) || pushedBack;
+            rowActed = true;
+        }
     }
+    rowsActed[static_cast<std::size_t>(row)] = rowActed;
     if (pushedBack)
         sweepBand(band, rng);
+}
+
+// A row in which, or just above which, a particle acted in the last step is
+// likely to act again. A row of quiet cells is not worth fetching ahead: in a
+// large, quiet world that would stream the whole pool through the cache.
+bool WorldStep::mayAct(std::int32_t row) const
+{
+    return rowsActed[static_cast<std::size_t>(row)] || rowsActed[static_cast<std::size_t>(row - 1)];
 }
 
 // Updates the particle in cell, then whatever it pushed into that cell on its

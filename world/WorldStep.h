@@ -80,6 +80,7 @@ private:
     bool hasGroundBelow(std::int32_t cell) const;
     bool isHeldBySides(std::int32_t cell, std::int32_t column) const;
     bool isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
+    bool mayAct(std::int32_t row) const;
     void buildOccupantsTaken();
     enum class Reach : std::uint8_t { WithinBand, Any };
     void sweepStragglers();
@@ -95,6 +96,7 @@ private:
     std::vector<ParticleGrid::PartThread> parts;
     std::int32_t threads;
     std::vector<Band> bands;
+    std::vector<std::uint8_t> rowsActed; // per row: a particle of it acted in the last step
     std::array<std::uint16_t, 16> occupantsTaken{}; // per mover material tag: the occupant tags that give way
     std::vector<std::mt19937> bandRngs;
     std::mt19937 sweepRng;
