@@ -309,7 +309,7 @@ bool WorldStep::isHeldBySides(std::int32_t cell, std::int32_t column) const
 // middle of its rule each of those would be a trip to memory. At the start of
 // each row the records of the row two below are asked for, in one tight loop,
 // so that those trips overlap instead. (The loop stays in this function: a
-// helper holding nothing but prefetches counts as free of effects, and the
+// function holding nothing but prefetches counts as free of effects, and the
 // compiler drops the call.)
 void WorldStep::simulateBand(std::int32_t bandIndex)
 {
