@@ -243,18 +243,13 @@ inline bool WorldStep::hasGroundBelow(std::int32_t cell) const
 
 // Holes never act, and neither does dirt at rest that holds, nor settled sand
 // or liquid with nowhere to go: the commonest cells of all, told from the
-// cell bytes alone. The two commonest tests come first, inline.
+// cell bytes alone.
 inline bool WorldStep::isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
 {
-    if (isEmpty(tag) || (isRestingDirt(tag) && hasGroundBelow(cell)))
+    if (isEmpty(tag))
         return true;
-    return isQuietOtherwise(tag, cell, column);
-}
-
-bool WorldStep::isQuietOtherwise(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
-{
     if (isRestingDirt(tag))
-        return isHeldBySides(cell, column);
+        return hasGroundBelow(cell) || isHeldBySides(cell, column);
     return (tag & ParticleGrid::tagSettledBit) != 0 && isBoxedIn(tag, cell, column);
 }
 

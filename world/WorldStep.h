@@ -76,7 +76,6 @@ private:
     bool simulateCell(std::int32_t cell, std::mt19937& rng);
     static bool mayPushBack(std::int32_t dx, std::int32_t dy);
     bool isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
-    bool isQuietOtherwise(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
     bool hasGroundBelow(std::int32_t cell) const;
     bool isHeldBySides(std::int32_t cell, std::int32_t column) const;
     bool isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
