@@ -25,14 +25,15 @@ void ParticleGrid::scroll(std::int32_t n)
 {
     const auto rowLength = static_cast<std::ptrdiff_t>(width);
     for (std::int32_t r = 0; r < height - n; ++r) {
-        auto row = cells.begin() + r * rowLength;
-        std::swap_ranges(row, row + rowLength, row + n * rowLength);
-        auto tags = cellTags.begin() + r * rowLength;
-        std::swap_ranges(tags, tags + rowLength, tags + n * rowLength);
-        auto lives = cellLife.begin() + r * rowLength;
-        std::swap_ranges(lives, lives + rowLength, lives + n * rowLength);
-        auto colorRow = colors.begin() + r * rowLength;
-        std::swap_ranges(colorRow, colorRow + rowLength, colorRow + n * rowLength);
+        // Every per-cell array moves up together.
+        auto moveRowUp = [&](auto& perCell) {
+            auto row = perCell.begin() + r * rowLength;
+            std::swap_ranges(row, row + rowLength, row + n * rowLength);
+        };
+        moveRowUp(cells);
+        moveRowUp(cellTags);
+        moveRowUp(cellLife);
+        moveRowUp(colors);
     }
     for (std::int32_t r = 0; r < height - n; ++r)
         for (std::int32_t x = 0; x < width; ++x) {
