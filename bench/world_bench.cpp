@@ -49,10 +49,26 @@ double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
+// Runs the rows' steps in turns, blocks of a few steps each, so that whatever
+// else the machine is doing meanwhile weighs on all rows alike, while each
+// block still runs on a world its own steps have just touched. Returns the
+// median of each row.
+std::vector<double> mediansInTurns(const std::vector<std::function<void()>>& rows, int steps)
+{
+    constexpr int stepsPerBlock = 10;
+    std::vector<std::vector<double>> times(rows.size());
+    for (int done = 0; done < steps; done += stepsPerBlock)
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            for (int i = done; i < std::min(done + stepsPerBlock, steps); ++i)
+                times[row].push_back(millisecondsOf(rows[row]));
+    std::vector<double> medians;
+    for (const std::vector<double>& rowTimes : times)
+        medians.push_back(median(rowTimes));
+    return medians;
+}
+
 // The single-threaded pass and the threaded step at 2 and 12 workers, each on
-// its own copy of the scene. They take turns in blocks of a few steps, so that
-// whatever else the machine is doing meanwhile weighs on the three rows alike,
-// while each block still runs on a world its own steps have just touched.
+// its own copy of the scene.
 struct SceneTimes {
     double single, two, twelve;
 };
@@ -64,18 +80,13 @@ SceneTimes timeScene(Scene scene, int steps)
     auto twelveWorld = makeWorld(500, scene);
     WorldStep two(*twoWorld, 2);
     WorldStep twelve(*twelveWorld, 12);
-    const std::function<void()> runs[3] = {[&] {
-                                               singleWorld->update();
-                                               singleWorld->updateColors();
-                                           },
-                                           [&] { two.run(); }, [&] { twelve.run(); }};
-    constexpr int stepsPerBlock = 10;
-    std::vector<double> times[3];
-    for (int done = 0; done < steps; done += stepsPerBlock)
-        for (int row = 0; row < 3; ++row)
-            for (int i = done; i < std::min(done + stepsPerBlock, steps); ++i)
-                times[row].push_back(millisecondsOf(runs[row]));
-    return {median(times[0]), median(times[1]), median(times[2])};
+    const std::vector<double> medians = mediansInTurns({[&] {
+                                                            singleWorld->update();
+                                                            singleWorld->updateColors();
+                                                        },
+                                                        [&] { two.run(); }, [&] { twelve.run(); }},
+                                                       steps);
+    return {medians[0], medians[1], medians[2]};
 }
 
 // The 2-worker step on worlds of each size, in turns like the rows above;
@@ -84,19 +95,16 @@ std::vector<double> nanosecondsPerCell(const std::vector<std::int32_t>& sides, S
 {
     std::vector<std::unique_ptr<ParticleGrid>> worlds;
     std::vector<std::unique_ptr<WorldStep>> stepsOf;
+    std::vector<std::function<void()>> rows;
     for (std::int32_t side : sides) {
         worlds.push_back(makeWorld(side, scene));
         stepsOf.push_back(std::make_unique<WorldStep>(*worlds.back(), 2));
+        rows.push_back([step = stepsOf.back().get()] { step->run(); });
     }
-    constexpr int stepsPerBlock = 10;
-    std::vector<std::vector<double>> times(sides.size());
-    for (int done = 0; done < steps; done += stepsPerBlock)
-        for (std::size_t k = 0; k < sides.size(); ++k)
-            for (int i = done; i < std::min(done + stepsPerBlock, steps); ++i)
-                times[k].push_back(millisecondsOf([&] { stepsOf[k]->run(); }));
+    const std::vector<double> medians = mediansInTurns(rows, steps);
     std::vector<double> perCell;
     for (std::size_t k = 0; k < sides.size(); ++k)
-        perCell.push_back(median(times[k]) * 1e6 / (static_cast<double>(sides[k]) * sides[k]));
+        perCell.push_back(medians[k] * 1e6 / (static_cast<double>(sides[k]) * sides[k]));
     return perCell;
 }
 
