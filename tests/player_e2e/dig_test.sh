@@ -19,14 +19,9 @@ capture "$before"
 marks=$(count_matching "$before" $BEAM_BOX "$RED_MARK")
 if [ "$marks" -eq 0 ]; then pass "no red in the ground before digging"; else fail "$marks red pixels before digging"; fi
 
-beam_marks_seen() {
-  capture "$during" || return 1
-  # shellcheck disable=SC2086
-  [ "$(count_matching "$during" $BEAM_BOX "$RED_MARK")" -ge 20 ]
-}
-
 xdotool mousedown 1
-if hold_until 10 beam_marks_seen; then seen=yes; else seen=no; fi
+# shellcheck disable=SC2086
+if hold_until 10 shows_at_least 20 "$during" $BEAM_BOX "$RED_MARK"; then seen=yes; else seen=no; fi
 sleep 1 # dig on through the band
 xdotool mouseup 1
 
@@ -37,12 +32,8 @@ else
   fail "no red beam marks while the left button was held"
 fi
 
-marks_gone() {
-  capture "$after" || return 1
-  # shellcheck disable=SC2086
-  [ "$(count_matching "$after" $BEAM_BOX "$RED_MARK")" -eq 0 ]
-}
-if hold_until 5 marks_gone; then pass "the marks went with the next world step"; else fail "red marks stayed after the button was let go"; fi
+# shellcheck disable=SC2086
+if hold_until 5 shows_none "$after" $BEAM_BOX "$RED_MARK"; then pass "the marks went with the next world step"; else fail "red marks stayed after the button was let go"; fi
 
 # A hole: cells that were lit dirt before are dark now.
 # shellcheck disable=SC2086

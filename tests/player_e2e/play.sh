@@ -70,6 +70,20 @@ count_matching() {
   pixels "$1" "$2" "$3" "$4" "$5" | awk "{ r = \$3; g = \$4; b = \$5 } $6 { n++ } END { print n + 0 }"
 }
 
+# shows_at_least N FILE WIDTH HEIGHT X Y CONDITION -> captures the window into
+# FILE; true when at least N pixels of the box match. Made for hold_until.
+shows_at_least() {
+  capture "$2" || return 1
+  [ "$(count_matching "$2" "$3" "$4" "$5" "$6" "$7")" -ge "$1" ]
+}
+
+# shows_none FILE WIDTH HEIGHT X Y CONDITION -> captures the window into FILE;
+# true when no pixel of the box matches.
+shows_none() {
+  capture "$1" || return 1
+  [ "$(count_matching "$1" "$2" "$3" "$4" "$5" "$6")" -eq 0 ]
+}
+
 readonly RED_MARK='r >= 150 && g <= 20 && b <= 20' # beam red (255, 0, 0), a little shaded
 readonly WATER_BLUE='b >= 100 && b >= r + 60 && b >= g + 40'
 

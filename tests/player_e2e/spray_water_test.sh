@@ -21,14 +21,9 @@ capture "$shot"
 blue=$(count_matching "$shot" $AIR_BOX "$WATER_BLUE")
 if [ "$blue" -eq 0 ]; then pass "no water in the air before spraying"; else fail "$blue blue pixels before spraying"; fi
 
-water_in_the_air() {
-  capture "$shot" || return 1
-  # shellcheck disable=SC2086
-  [ "$(count_matching "$shot" $AIR_BOX "$WATER_BLUE")" -ge 10 ]
-}
-
 xdotool mousedown 3
-if hold_until 10 water_in_the_air; then sprayed=yes; else sprayed=no; fi
+# shellcheck disable=SC2086
+if hold_until 10 shows_at_least 10 "$shot" $AIR_BOX "$WATER_BLUE"; then sprayed=yes; else sprayed=no; fi
 xdotool mouseup 3
 # shellcheck disable=SC2086
 if [ "$sprayed" = yes ]; then
@@ -38,10 +33,8 @@ else
 fi
 
 water_settled() {
-  capture "$shot" || return 1
   # shellcheck disable=SC2086
-  [ "$(count_matching "$shot" $AIR_BOX "$WATER_BLUE")" -eq 0 ] &&
-    [ "$(count_matching "$shot" $SURFACE_BOX "$WATER_BLUE")" -ge 10 ]
+  shows_none "$shot" $AIR_BOX "$WATER_BLUE" && [ "$(count_matching "$shot" $SURFACE_BOX "$WATER_BLUE")" -ge 10 ]
 }
 # shellcheck disable=SC2086
 if hold_until 10 water_settled; then
