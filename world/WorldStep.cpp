@@ -361,7 +361,7 @@ bool WorldStep::simulateCell(std::int32_t cell, std::mt19937& rng)
     std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
     bool pushedBack = false;
     while ((tag & ParticleGrid::tagMarkBit) != target) {
-        if ((tag & ParticleGrid::tagMaterialBits) == emptyTag) {
+        if (isEmpty(tag)) {
             setMark(tag);
             break;
         }
@@ -423,7 +423,7 @@ bool WorldStep::sweepCells(std::int32_t first, std::int32_t end, std::mt19937& r
         }
         std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
         if ((tag & ParticleGrid::tagMarkBit) != target) {
-            if ((tag & ParticleGrid::tagMaterialBits) == emptyTag) {
+            if (isEmpty(tag)) {
                 setMark(tag); // a hole pushed back: nothing moves
             } else {
                 Particle& particle = grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])];
