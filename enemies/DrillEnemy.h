@@ -9,12 +9,32 @@
 
 // A 16 x 16 drilling machine placed by its top-left cell. A record whose
 // health is 0 or less is a free slot.
+//
+// Every pass a live enemy eats the diamond of cells within 8 steps of its
+// body centre, is worn down by the fire and acid it meets there and by the
+// beam's marks around it, turns toward its target at a limited rate and moves
+// on. Worn out, or touching the player, it bursts into fire (acid for the red
+// kind). All its writes to the world go through the grid's own operations, so
+// the cell bytes the threaded step reads stay true.
 class DrillEnemy {
 public:
+    static constexpr std::int32_t size = 16;
+    static constexpr std::int32_t halfSize = 8;     // body centre: 8 right and 8 down of the corner
+    static constexpr std::int32_t drillReach = 8;   // the diamond: Manhattan distance from the centre
+    static constexpr std::int32_t worldMargin = 32; // cells it may stray beyond an edge
+
     DrillEnemy(std::int32_t x, std::int32_t y, float heading, float speed, float turnRate, std::int32_t health,
                bool red);
 
+    // Reads the four images the first time it is called; later calls find
+    // them loaded (the pictures cannot change during a run).
     static void loadTextures();
+    // One pass of a live enemy heading for target (radians, 0 right, pi/2 down).
+    void update(float target);
+    // Eats the diamond around the body centre, paying for fire and acid.
+    void drill();
+    // Turns at most turnRate toward target, the shorter way round.
+    void turnToward(float target);
     // Frees the slot and bursts.
     void destroy();
     // Bursts into a diamond of fire (acid for the red kind) around the body centre.
@@ -47,4 +67,12 @@ public:
     static ParticleGrid* grid;
     static DrillEnemy* slots;
     static std::int32_t slotCount;
+
+private:
+    // More than worldMargin cells beyond an edge of the grid.
+    bool hasLeftWorld() const;
+    void eat(Particle& particle);
+    std::int32_t beamMarksAround() const;
+    // Along the heading at speed; x and y follow the exact position, truncated.
+    void moveAlongHeading();
 };

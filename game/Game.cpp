@@ -208,10 +208,14 @@ void Game::aimSprites(const InputState& input)
                           toDegrees(aimAt(input)));
 }
 
-// Enemy steering and drilling join the pass here, after the player has moved
-// and the world has scrolled: each live enemy is driven toward
-// enemyTargetAngle(enemy.x, enemy.y, player->x, player->y).
-void Game::moveEnemies() {}
+// After the player has moved and the world has scrolled: each live enemy
+// drills and steers for where the player is now.
+void Game::moveEnemies()
+{
+    for (DrillEnemy& enemy : enemies)
+        if (enemy.health > 0)
+            enemy.update(enemyTargetAngle(enemy.x, enemy.y, player->x, player->y));
+}
 
 // Free slots too: their sprites keep animating, they are just not drawn.
 void Game::updateEnemySprites()

@@ -42,6 +42,8 @@ public:
     void beginRun();
     InputState pollInput() const;
     void runPass(const InputState& input);
+    // Every live enemy's turn: drill, count beam marks, steer, move.
+    void moveEnemies();
 
     bool showAuthor = false;
     std::unique_ptr<Renderer> renderer;
@@ -67,7 +69,6 @@ private:
     void useTools(const InputState& input);
     void scrollWhenDeep();
     void aimSprites(const InputState& input);
-    void moveEnemies();
     void updateEnemySprites();
     float aimAt(const InputState& input) const;
 };

@@ -1,5 +1,6 @@
 #include "PassLogic.h"
 
+#include "DrillEnemy.h"
 #include "Player.h"
 
 #include <cmath>
@@ -18,12 +19,12 @@ constexpr std::int32_t jumpSpeed = 9;
 constexpr std::int32_t passMilliseconds = 16;
 constexpr std::int32_t scrollMargin = 200; // rows kept below the player
 
-float angleBetween(std::int32_t dx, std::int32_t dy)
+} // namespace
+
+float directionOf(std::int32_t dx, std::int32_t dy)
 {
     return static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
 }
-
-} // namespace
 
 Material selectMaterial(Material current, const std::array<bool, 9>& digitHeld)
 {
@@ -60,7 +61,7 @@ float aimAngle(std::int32_t mouseX, std::int32_t mouseY, std::uint32_t worldOffs
 {
     const std::int32_t cellX = mouseX - static_cast<std::int32_t>(worldOffsetX);
     const std::int32_t cellY = mouseY - static_cast<std::int32_t>(worldOffsetY);
-    return angleBetween(cellX - (playerX + Player::halfWidth), cellY - (playerY + Player::halfHeight));
+    return directionOf(cellX - (playerX + Player::halfWidth), cellY - (playerY + Player::halfHeight));
 }
 
 // In float, then through the double pi, as the sprites take their rotation.
@@ -71,9 +72,8 @@ float toDegrees(float radians)
 
 float enemyTargetAngle(std::int32_t enemyX, std::int32_t enemyY, std::int32_t playerX, std::int32_t playerY)
 {
-    constexpr std::int32_t enemyHalfSize = 8;
-    return angleBetween((playerX + Player::halfWidth) - (enemyX + enemyHalfSize),
-                        (playerY + Player::halfHeight) - (enemyY + enemyHalfSize));
+    return directionOf((playerX + Player::halfWidth) - (enemyX + DrillEnemy::halfSize),
+                       (playerY + Player::halfHeight) - (enemyY + DrillEnemy::halfSize));
 }
 
 std::int32_t scrollAmount(std::int32_t playerY, std::int32_t gridHeight)

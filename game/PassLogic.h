@@ -26,6 +26,9 @@ float aimAngle(std::int32_t mouseX, std::int32_t mouseY, std::uint32_t worldOffs
                std::int32_t playerX, std::int32_t playerY);
 float toDegrees(float radians);
 
+// The direction of the step (dx, dy) in radians, 0 right and pi/2 down.
+float directionOf(std::int32_t dx, std::int32_t dy);
+
 // Direction from an enemy's body centre to the player's body centre.
 float enemyTargetAngle(std::int32_t enemyX, std::int32_t enemyY, std::int32_t playerX, std::int32_t playerY);
 

@@ -232,7 +232,9 @@ void Player::checkEnemyContacts()
     for (std::int32_t j = 0; j < DrillEnemy::slotCount; ++j) {
         DrillEnemy& enemy = DrillEnemy::slots[j];
         // Centre to centre: the enemy's is 8 right and 8 down of its corner.
-        const std::int32_t distance = std::abs(enemy.x - x) + std::abs(enemy.y - (y + 8));
+        // Taken wide, since an enemy may be anywhere outside the world.
+        const std::int64_t distance =
+            std::abs(std::int64_t{enemy.x} - x) + std::abs(std::int64_t{enemy.y} - (y + 8));
         if (enemy.health > 0 && distance <= enemyReach) {
             changeHealth(-enemyHurt);
             enemy.destroy();

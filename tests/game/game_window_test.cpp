@@ -193,6 +193,7 @@ TEST_F(GameInWindow, ScrollingCarriesThePlayerAndLiveEnemies)
     game.beginRun();
     DrillEnemy& live = game.enemies[3];
     live.health = 100;
+    live.speed = 0.0f; // it drills and turns, but stays put
     live.x = 10;
     live.y = 200;
     live.posX = 10.0f;
@@ -208,6 +209,39 @@ TEST_F(GameInWindow, ScrollingCarriesThePlayerAndLiveEnemies)
     EXPECT_EQ(live.posY, static_cast<float>(200 - scrolled));
     EXPECT_EQ(live.x, 10);
     EXPECT_EQ(game.enemies[0].y, 0); // free slots stay where they are
+}
+
+TEST_F(GameInWindow, ASpawnDueComesInAndMovesInTheSamePass)
+{
+    game.beginRun();
+    game.spawnInterval = -1; // due at once
+    game.enemies[0].health = 7;
+    game.runPass({});
+    const DrillEnemy& spawned = game.enemies[1];
+    ASSERT_GT(spawned.health, 0) << "the lowest free slot";
+    const bool onAnEdge = spawned.y == -16 || spawned.y == 500 || spawned.x == -16 || spawned.x == 500;
+    EXPECT_FALSE(onAnEdge && spawned.posX == static_cast<float>(spawned.x) &&
+                 spawned.posY == static_cast<float>(spawned.y))
+        << "moved from its entry in the same pass";
+    EXPECT_FALSE(spawned.firstFrame) << "its sprite was updated";
+    EXPECT_NE(spawned.sprite.getTexture(), nullptr);
+    EXPECT_LT(game.spawnClock.getElapsedTime().asMilliseconds(), 1000) << "the clock restarted";
+}
+
+TEST_F(GameInWindow, LiveEnemiesSteerForThePlayerAfterItHasMoved)
+{
+    game.beginRun();
+    game.spawnInterval = 1 << 30;
+    DrillEnemy& enemy = game.enemies[2];
+    enemy = DrillEnemy(100, 200, 0.0f, 0.0f, 10.0f, 500, false); // turns straight to its target
+    game.runPass(InputState{.dHeld = true});
+    EXPECT_EQ(enemy.heading, enemyTargetAngle(100, 200, game.player->x, game.player->y));
+    EXPECT_EQ(game.grid->getParticle(108, 208)->material, Material::Empty) << "it drilled";
+    for (std::size_t j = 0; j < game.enemies.size(); ++j) {
+        if (j == 2)
+            continue;
+        EXPECT_EQ(game.enemies[j].health, -1) << "free slots stay free";
+    }
 }
 
 TEST_F(GameInWindow, MouseInLogicalPixelsAfterAResize)
