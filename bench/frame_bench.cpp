@@ -1,6 +1,7 @@
 // Times whole passes of the game loop without the pacing sleep: the world
 // step on all workers (particles and raster), the player's and the enemies'
-// turns, and the frame drawn, flashlight included, and presented.
+// turns, and the frame drawn, flashlight included, and presented; then, with
+// ten enemies boring toward the player, the pass and their updates alone.
 //
 // Needs a display and the staged assets:
 //   frame_bench [asset-folder] [passes] [world-seed]   (defaults: . 300 5489)
@@ -11,10 +12,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -53,7 +56,7 @@ void report(const char* what, const std::vector<double>& times)
     double sum = 0.0;
     for (double t : times)
         sum += t;
-    std::printf("%-34s median %6.2f ms   p90 %6.2f ms   mean %6.2f ms   (%zu passes)\n", what,
+    std::printf("%-34s median %7.3f ms   p90 %7.3f ms   mean %7.3f ms   (%zu passes)\n", what,
                 percentile(times, 0.5), percentile(times, 0.9), sum / static_cast<double>(times.size()),
                 times.size());
 }
@@ -68,6 +71,37 @@ InputState digging()
     input.mouseY = 300;
     return input;
 }
+
+// Ten enemies on a ring 150 cells about the player, heading for it at one
+// cell a pass. Put back every 100 passes, before they can reach it, so that
+// they keep boring through fresh ground.
+class DrillingEnemies {
+public:
+    explicit DrillingEnemies(Game& game) : game(game) {}
+
+    void beforePass()
+    {
+        if (passes++ % 100 == 0)
+            placeAll();
+    }
+
+private:
+    void placeAll()
+    {
+        const double centreX = game.player->x + Player::halfWidth;
+        const double centreY = game.player->y + Player::halfHeight;
+        for (std::size_t j = 0; j < game.enemies.size(); ++j) {
+            const double around = 2.0 * std::numbers::pi * static_cast<double>(j) / 10.0;
+            const auto x = static_cast<std::int32_t>(centreX + 150.0 * std::cos(around)) - 8;
+            const auto y = static_cast<std::int32_t>(centreY + 150.0 * std::sin(around)) - 8;
+            const auto heading = static_cast<float>(around + std::numbers::pi);
+            game.enemies[j] = DrillEnemy(x, y, heading, 1.0f, 0.05f, 1 << 30, j == 0);
+        }
+    }
+
+    Game& game;
+    std::int64_t passes = 0;
+};
 
 } // namespace
 
@@ -88,6 +122,16 @@ int main(int argc, char* argv[])
 
     report("whole pass, idle", timeEach(passes, [&] { game.runPass(idle); }));
     report("whole pass, walking and digging", timeEach(passes, [&] { game.runPass(digging()); }));
+
+    DrillingEnemies enemies(game);
+    report("whole pass, ten enemies drilling", timeEach(passes, [&] {
+               enemies.beforePass();
+               game.runPass(idle);
+           }));
+    report("  ten enemies' updates alone", timeEach(passes, [&] {
+               enemies.beforePass();
+               game.moveEnemies();
+           }));
     report("  world step alone", timeEach(passes, [&] { game.worldStep->run(); }));
     report("  frame draw alone", timeEach(passes, [&] { game.renderer->drawFrame(); }));
     return 0;

@@ -17,12 +17,15 @@ gtest_discover_tests(player_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS player)
 # The player as a user plays it: the real game under a virtual X server of
 # its own, driven with xdotool and checked from screenshots.
 if(TARGET request_close)
-  foreach(scenario walk_right dig spray_water dig_down)
+  # Tells where a drill enemy shows in a screenshot.
+  add_executable(find_enemy player_e2e/find_enemy.cpp)
+  target_link_libraries(find_enemy PRIVATE sfml-graphics)
+  foreach(scenario walk_right dig spray_water dig_down enemy)
     add_test(NAME player_e2e_${scenario}
              COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/player_e2e/${scenario}_test.sh)
     set_tests_properties(player_e2e_${scenario} PROPERTIES
       LABELS display
       TIMEOUT 240
-      ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>")
+      ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;FIND_ENEMY=$<TARGET_FILE:find_enemy>")
   endforeach()
 endif()
