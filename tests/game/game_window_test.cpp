@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -224,7 +225,9 @@ TEST_F(GameInWindow, ASpawnDueComesInAndMovesInTheSamePass)
                  spawned.posY == static_cast<float>(spawned.y))
         << "moved from its entry in the same pass";
     EXPECT_FALSE(spawned.firstFrame) << "its sprite was updated";
-    EXPECT_NE(spawned.sprite.getTexture(), nullptr);
+    const sf::Texture* firstImage = spawned.red ? DrillEnemy::redTexture() : DrillEnemy::texture();
+    ASSERT_NE(firstImage, nullptr);
+    EXPECT_EQ(spawned.sprite.getTexture(), firstImage) << "the first image of its pair";
     EXPECT_LT(game.spawnClock.getElapsedTime().asMilliseconds(), 1000) << "the clock restarted";
 }
 
@@ -236,7 +239,12 @@ TEST_F(GameInWindow, LiveEnemiesSteerForThePlayerAfterItHasMoved)
     enemy = DrillEnemy(100, 200, 0.0f, 0.0f, 10.0f, 500, false); // turns straight to its target
     game.runPass(InputState{.dHeld = true});
     EXPECT_EQ(enemy.heading, enemyTargetAngle(100, 200, game.player->x, game.player->y));
-    EXPECT_EQ(game.grid->getParticle(108, 208)->material, Material::Empty) << "it drilled";
+    for (std::int32_t i = -8; i <= 8; ++i)
+        for (std::int32_t j = std::abs(i) - 8; j <= 8 - std::abs(i); ++j) {
+            const Material m = game.grid->getParticle(108 + i, 208 + j)->material;
+            EXPECT_TRUE(m == Material::Empty || m == Material::Water || m == Material::Oil)
+                << "solid ground left in its diamond at (" << 108 + i << ", " << 208 + j << ")";
+        }
     for (std::size_t j = 0; j < game.enemies.size(); ++j) {
         if (j == 2)
             continue;
