@@ -17,9 +17,9 @@ gtest_discover_tests(player_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS player)
 # The player as a user plays it: the real game under a virtual X server of
 # its own, driven with xdotool and checked from screenshots.
 if(TARGET request_close)
-  # Tells where a drill enemy shows in a screenshot.
+  # Tells where a drill enemy shows in the game window.
   add_executable(find_enemy player_e2e/find_enemy.cpp)
-  target_link_libraries(find_enemy PRIVATE sfml-graphics)
+  target_link_libraries(find_enemy PRIVATE sfml-graphics X11::X11)
   foreach(scenario walk_right dig spray_water dig_down enemy)
     add_test(NAME player_e2e_${scenario}
              COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/player_e2e/${scenario}_test.sh)

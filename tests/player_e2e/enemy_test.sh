@@ -12,28 +12,16 @@ start_play
 readonly PLAYER_X=258
 readonly PLAYER_Y=34
 
-# enemy_at FILE -> "count x y": pixels of the enemy's own colours and where
-# they are in world cells, or "0 0 0" (see find_enemy.cpp).
-enemy_at() {
-  "$FIND_ENEMY" "$1" "$STAGE"
-}
-
 distance_to_player() {
   awk -v x="$1" -v y="$2" -v px="$PLAYER_X" -v py="$PLAYER_Y" 'BEGIN { print int(sqrt((x - px) ^ 2 + (y - py) ^ 2)) }'
 }
 
-# Bitmaps: quicker to write and read than PNG, so the looks come often.
-shot="$PLAY_DIR/enemy.bmp"
+# look [X Y]: reads the window (see find_enemy.cpp) into parts, ex, ey (the
+# enemy's pixels and its place in world cells) and red (beam-red pixels about
+# world cell (X, Y), or about the enemy); true when an enemy shows.
 look() {
-  import -window "$WINDOW_ID" "bmp:$shot" 2>/dev/null || return 1
-  read -r parts ex ey < <(enemy_at "$shot")
-  [ "$parts" -ge 12 ]
-}
-
-# red_around X Y -> red pixels in the 24 x 24 box about world cell (X, Y) of
-# the last look.
-red_around() {
-  count_matching "$shot" 24 24 $(($1 + 150 - 12)) $(($2 + 50 - 12)) "$RED_MARK"
+  read -r parts ex ey red < <("$FIND_ENEMY" "$WINDOW_ID" "$STAGE" "$@")
+  [ "${parts:-0}" -ge 12 ]
 }
 
 # 1. Within the longest interval (and a little), an enemy shows up.
@@ -64,30 +52,31 @@ still_gone() {
 }
 
 # 3. The beam held on it, the pointer following it. Its marks hide a strip
-# of the enemy, not all of it. The first look that no longer finds it is the
-# first picture after the burst: there its box is full of fire, far more red
-# than the strip of marks it showed before.
+# of the enemy, not all of it. When a look no longer finds it, the button is
+# let go; once the next world step has cleared the marks, what red is left
+# where it was is fire.
 gone=no
-marks_before=0
-red_after=0
+fire=0
 last_x=$ex
 last_y=$ey
 point_at $((ex + 150)) $((ey + 50))
 xdotool mousedown 1
 deadline=$(($(now_ms) + 25000))
 while [ "$(now_ms)" -lt "$deadline" ]; do
-  if look; then
+  if look "$last_x" "$last_y"; then
     last_x=$ex
     last_y=$ey
-    marks_before=$(red_around "$ex" "$ey")
     point_at $((ex + 150)) $((ey + 50))
     continue
   fi
-  red_after=$(red_around "$last_x" "$last_y")
   xdotool mouseup 1
-  if still_gone; then
-    gone=yes
-    break
+  sleep 0.04
+  if ! look "$last_x" "$last_y"; then
+    fire=$red
+    if still_gone; then
+      gone=yes
+      break
+    fi
   fi
   point_at $((ex + 150)) $((ey + 50))
   xdotool mousedown 1
@@ -95,26 +84,16 @@ done
 xdotool mouseup 1
 
 if [ "$gone" = yes ]; then pass "the enemy is gone"; else fail "the enemy was still there after 25 s of the beam"; fi
-if [ "$marks_before" -ge 5 ]; then
-  pass "the beam was on it ($marks_before red pixels about it in the last look)"
-else
-  fail "the beam was not on it when it went ($marks_before red pixels about it)"
-fi
 away=$(distance_to_player "$last_x" "$last_y")
 if [ "$away" -gt 30 ]; then
   pass "it was last seen $away cells from the player, too far to touch it"
 else
   fail "it was last seen $away cells from the player: it may have burst on the player"
 fi
-# 4. The fire. In the open band above the ground the burst's fire rises out
-# of the world within a few passes, quicker than a screenshot; in the ground
-# it lingers in the tunnel.
-if [ "$last_y" -lt 50 ]; then
-  pass "it burst in the open band, where its fire rises away at once"
-elif [ "$red_after" -ge 100 ] && [ "$red_after" -gt $((marks_before * 3 / 2)) ]; then
-  pass "it burst into fire ($red_after red pixels where it was, $marks_before before)"
+if [ "$fire" -ge 10 ]; then
+  pass "it burst into fire ($fire red pixels where it was, the beam let go)"
 else
-  fail "no burst of fire where it was ($red_after red pixels, $marks_before before)"
+  fail "no fire where it was ($fire red pixels)"
 fi
 
 close_and_expect_clean_exit

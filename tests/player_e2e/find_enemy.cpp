@@ -1,16 +1,25 @@
-// Finds a drill enemy in a screenshot of the game window:
-//   find_enemy SCREENSHOT ASSET_FOLDER
-// prints "count x y": how many pixels of the enemy's own colours show in the
-// best 24 x 24 box of the world area, and that box's centre in world cells;
-// "0 0 0" when no box shows enough of them. The colours are read from the
-// enemy images themselves; a box must hold several of them, so a lone pixel
-// of the world that happens to share one colour is not taken for an enemy.
+// Looks at the game window as a player would and finds a drill enemy there:
+//   find_enemy WINDOW_ID ASSET_FOLDER [X Y]
+// prints "count x y red": how many pixels of the enemy's own colours show in
+// the best 24 x 24 box of the world area and that box's centre in world
+// cells ("0 0 0" when no box shows enough of them), then how many beam-red
+// pixels lie in the 24 x 24 box about world cell (X, Y) (about the enemy
+// when no cell is given).
+//
+// The colours are read from the enemy images themselves; a box must hold
+// several of them, so a lone pixel of the world that happens to share one
+// colour is not taken for an enemy. The window is read straight from the X
+// server, which is quick enough to follow an enemy pass by pass.
 
 #include <SFML/Graphics/Image.hpp>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +33,11 @@ constexpr int box = 24; // a 16 x 16 body turned any way fits
 constexpr int fewestPixels = 12;
 constexpr int fewestColours = 4;
 
-std::uint32_t key(sf::Color c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+std::uint32_t key(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
 
 std::vector<std::uint32_t> enemyColours(const std::string& assets)
 {
@@ -35,13 +48,36 @@ std::vector<std::uint32_t> enemyColours(const std::string& assets)
             continue;
         for (unsigned y = 0; y < image.getSize().y; ++y)
             for (unsigned x = 0; x < image.getSize().x; ++x)
-                if (image.getPixel(x, y).a == 255)
-                    colours.insert(key(image.getPixel(x, y)));
+                if (const sf::Color c = image.getPixel(x, y); c.a == 255)
+                    colours.insert(key({c.r, c.g, c.b}));
     }
     return {colours.begin(), colours.end()};
 }
 
-int colourIndex(const std::vector<std::uint32_t>& colours, sf::Color c)
+// The world area of the window, row by row.
+bool readWorld(const char* windowId, std::vector<Rgb>& world)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    const Window window = std::strtoul(windowId, nullptr, 0);
+    XImage* image = XGetImage(display, window, worldLeft, worldTop, worldSize, worldSize, AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        world.resize(worldSize * worldSize);
+        for (int y = 0; y < worldSize; ++y)
+            for (int x = 0; x < worldSize; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                world[y * worldSize + x] = {static_cast<std::uint8_t>((p & image->red_mask) >> 16),
+                                            static_cast<std::uint8_t>((p & image->green_mask) >> 8),
+                                            static_cast<std::uint8_t>(p & image->blue_mask)};
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return image != nullptr;
+}
+
+int colourIndex(const std::vector<std::uint32_t>& colours, Rgb c)
 {
     for (std::size_t i = 0; i < colours.size(); ++i)
         if (colours[i] == key(c))
@@ -49,27 +85,18 @@ int colourIndex(const std::vector<std::uint32_t>& colours, sf::Color c)
     return -1;
 }
 
-} // namespace
+struct Sighting {
+    int count = 0;
+    int x = 0;
+    int y = 0;
+};
 
-int main(int argc, char* argv[])
+Sighting findEnemy(const std::vector<Rgb>& world, const std::vector<std::uint32_t>& colours)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: find_enemy SCREENSHOT ASSET_FOLDER\n");
-        return 2;
-    }
-    sf::Image shot;
-    const std::vector<std::uint32_t> colours = enemyColours(argv[2]);
-    if (!shot.loadFromFile(argv[1]) || colours.empty() || shot.getSize().x < worldLeft + worldSize ||
-        shot.getSize().y < worldTop + worldSize)
-        return 1;
-
-    std::vector<int> index(worldSize * worldSize, -1);
-    for (int y = 0; y < worldSize; ++y)
-        for (int x = 0; x < worldSize; ++x)
-            index[y * worldSize + x] = colourIndex(
-                colours, shot.getPixel(static_cast<unsigned>(worldLeft + x), static_cast<unsigned>(worldTop + y)));
-
-    int bestCount = 0, bestX = 0, bestY = 0;
+    std::vector<int> index(world.size());
+    for (std::size_t i = 0; i < world.size(); ++i)
+        index[i] = colourIndex(colours, world[i]);
+    Sighting best;
     for (int top = 0; top + box <= worldSize; top += 2)
         for (int left = 0; left + box <= worldSize; left += 2) {
             int count = 0;
@@ -80,14 +107,40 @@ int main(int argc, char* argv[])
                         ++count;
                         seen |= std::uint64_t{1} << (i % 64);
                     }
-            if (count > bestCount && std::popcount(seen) >= fewestColours) {
-                bestCount = count;
-                bestX = left + box / 2;
-                bestY = top + box / 2;
-            }
+            if (count > best.count && std::popcount(seen) >= fewestColours)
+                best = {count, left + box / 2, top + box / 2};
         }
-    if (bestCount < fewestPixels)
-        bestCount = bestX = bestY = 0;
-    std::printf("%d %d %d\n", bestCount, bestX, bestY);
+    return best.count >= fewestPixels ? best : Sighting{};
+}
+
+// The beam's red: (255, 0, 0) a little shaded.
+int redAround(const std::vector<Rgb>& world, int cx, int cy)
+{
+    int red = 0;
+    for (int y = cy - box / 2; y < cy + box / 2; ++y)
+        for (int x = cx - box / 2; x < cx + box / 2; ++x)
+            if (x >= 0 && y >= 0 && x < worldSize && y < worldSize) {
+                const Rgb c = world[y * worldSize + x];
+                red += c.r >= 150 && c.g <= 20 && c.b <= 20 ? 1 : 0;
+            }
+    return red;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: find_enemy WINDOW_ID ASSET_FOLDER [X Y]\n");
+        return 2;
+    }
+    const std::vector<std::uint32_t> colours = enemyColours(argv[2]);
+    std::vector<Rgb> world;
+    if (colours.empty() || !readWorld(argv[1], world))
+        return 1;
+    const Sighting enemy = findEnemy(world, colours);
+    const int x = argc == 5 ? std::atoi(argv[3]) : enemy.x;
+    const int y = argc == 5 ? std::atoi(argv[4]) : enemy.y;
+    std::printf("%d %d %d %d\n", enemy.count, enemy.x, enemy.y, redAround(world, x, y));
     return 0;
 }
