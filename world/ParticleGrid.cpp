@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -68,10 +69,14 @@ ParticleGrid::~ParticleGrid()
 
 ParticleGrid* ParticleGrid::owning(const Particle* particle)
 {
+    // The pointer may lie in no pool at all: only std::less orders pointers
+    // into unrelated arrays, where < leaves the result unspecified.
+    const std::less<const Particle*> before;
     const std::lock_guard guard(liveGridsLock);
     for (ParticleGrid* grid : liveGrids) {
         const Particle* first = grid->particles.data();
-        if (particle >= first && particle < first + grid->particles.size())
+        const Particle* end = first + grid->particles.size();
+        if (!before(particle, first) && before(particle, end))
             return grid;
     }
     return nullptr;
