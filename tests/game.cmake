@@ -39,3 +39,13 @@ foreach(scene first_frame show_author missing_assets)
     TIMEOUT 180
     ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>")
 endforeach()
+
+# A plain window of another program, to hold the focus away from the game.
+add_executable(other_window e2e/other_window.cpp)
+target_link_libraries(other_window PRIVATE X11::X11)
+
+add_test(NAME e2e_unfocused_input COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/unfocused_input_test.sh)
+set_tests_properties(e2e_unfocused_input PROPERTIES
+  LABELS display
+  TIMEOUT 180
+  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;OTHER_WINDOW=$<TARGET_FILE:other_window>")
