@@ -1,9 +1,12 @@
 #include "GridPicture.h"
+#include "WorldStep.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -185,6 +188,68 @@ TEST_F(TerrainBrush, AWalkTakesSingleStepsAndEndsAtTheEdgeOrItsLength)
     grid.randomWalk(buffer, 0, 0, Material::Plant, 100000);
     EXPECT_GT(count(Material::Plant), 0);
     EXPECT_LE(count(Material::Plant), 21 * 21);
+}
+
+// ---- worlds of other sizes ----------------------------------------------------
+
+struct WorldSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+std::string sizeName(const ::testing::TestParamInfo<WorldSize>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// Rows below row 75 come from the terrain; a world of 75 rows or fewer holds
+// only the open sky over the dirt band, the band at its bottom.
+class SmallWorld : public ::testing::TestWithParam<WorldSize> {};
+
+TEST_P(SmallWorld, InitialisesStepsAndScrollsInsideItsCells)
+{
+    const auto [width, height] = GetParam();
+    ParticleGrid grid(width, height, 7u);
+    grid.initialize();
+    ASSERT_TRUE(gridIsConsistent(grid));
+    const std::int32_t bandTop = std::max(0, std::min(height, 75) - 25);
+    for (std::int32_t y = 0; y < std::min(height, 75); ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            ASSERT_EQ(grid.getParticle(x, y)->material, y < bandTop ? Material::Empty : Material::Dirt)
+                << x << ", " << y;
+
+    for (std::int32_t workers : {1, 4}) {
+        WorldStep step(grid, workers);
+        for (int i = 0; i < 3; ++i)
+            step.run();
+        ASSERT_TRUE(gridIsConsistent(grid)) << workers << " workers";
+    }
+    // The counts the main loop uses, then ones it never does.
+    for (std::int32_t n : {1, height - 1, 0, -3, height + 5}) {
+        grid.scroll(n);
+        ASSERT_TRUE(gridIsConsistent(grid)) << "after scroll(" << n << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallWorld,
+                         ::testing::Values(WorldSize{1, 1}, WorldSize{40, 40}, WorldSize{3, 24}, WorldSize{1, 25},
+                                           WorldSize{500, 26}, WorldSize{7, 74}, WorldSize{7, 75},
+                                           WorldSize{7, 76}, WorldSize{2, 200}),
+                         sizeName);
+
+// A world needs a cell, and its cells must be numbered by 32-bit slots.
+TEST(WorldSizes, SizesTheWorldCannotHoldAreRefusedByName)
+{
+    const WorldSize refused[] = {{0, 10}, {10, 0}, {-3, 5}, {5, -3}, {46341, 46341}, {65536, 65536}};
+    for (const WorldSize size : refused) {
+        try {
+            ParticleGrid grid(size.width, size.height, 1u);
+            ADD_FAILURE() << size.width << " x " << size.height << " was accepted";
+        } catch (const std::invalid_argument& error) {
+            const std::string expected = std::to_string(size.width) + " x " + std::to_string(size.height);
+            EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+        }
+    }
 }
 
 } // namespace
