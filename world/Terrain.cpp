@@ -23,6 +23,7 @@ void ParticleGrid::initialize()
     const std::int32_t generatedRows = height - dirtBandRows - openSkyRows;
     if (generatedRows > 0)
         scroll(generatedRows);
+    updateColors(); // the first frame shows the world as filled
 }
 
 void ParticleGrid::scroll(std::int32_t n)
@@ -77,7 +78,11 @@ void ParticleGrid::copyTerrainRow(const std::vector<Particle>& source, std::int3
         target = source[static_cast<std::size_t>(indexOf(x, sourceRow))];
         target.x = x;
         target.y = worldRow;
-        refreshTag(target, true);
+        // Painted at once: the frame of this pass shows the new row, not the
+        // colours of the row that left the top.
+        const std::size_t cell = refreshTag(target, false);
+        colors[cell] = target.color;
+        cellTags[cell] &= static_cast<std::uint8_t>(~tagStaleColorBit);
     }
 }
 

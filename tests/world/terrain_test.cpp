@@ -107,6 +107,34 @@ TEST_F(FreshWorld, ScrollingPastTheBufferEndTakesTheRestFromTheOtherBuffer)
     EXPECT_TRUE(gridIsConsistent(*grid));
 }
 
+// The frame of a scrolling pass shows the raster as the scroll leaves it: the
+// rows fed in at the bottom must show their own particles, not the colours of
+// the rows that just left the top. A beam mark rides up with its cell.
+TEST_F(FreshWorld, AfterAnyScrollEveryCellShowsItsParticle)
+{
+    auto showsParticles = [this](std::int32_t markX, std::int32_t markY, Color mark) -> ::testing::AssertionResult {
+        for (std::int32_t y = 0; y < size; ++y)
+            for (std::int32_t x = 0; x < size; ++x) {
+                const Color shown = grid->colors[static_cast<std::size_t>(grid->indexOf(x, y))];
+                const Color expected = x == markX && y == markY ? mark : grid->getParticle(x, y)->color;
+                if (!(shown == expected))
+                    return ::testing::AssertionFailure() << "cell (" << x << ", " << y << ") shows the wrong colour";
+            }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(showsParticles(-1, -1, {})) << "after initialize";
+
+    std::int32_t markY = 100;
+    grid->tint(3, markY, Color{255, 0, 0, 200});
+    const Color mark = grid->getColor(3, markY);
+    for (std::int32_t n : {1, 30, 60}) { // the last one changes buffers
+        grid->scroll(n);
+        markY -= n;
+        EXPECT_TRUE(showsParticles(3, markY, mark)) << "after scroll(" << n << ")";
+    }
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
 TEST_F(FreshWorld, ParticlesScrolledOutAtTheTopAreGoneForGood)
 {
     grid->setParticle(Particle(Material::Stone, 7, 0, 0, 0, 12345));
