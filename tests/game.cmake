@@ -15,6 +15,13 @@ gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
 
 set(with_xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with_xvfb.sh)
 
+# The game started with no reachable display: one line and status 1.
+add_test(NAME game_no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/no_display_test.sh)
+set_tests_properties(game_no_display PROPERTIES
+  LABELS game
+  TIMEOUT 120
+  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
+
 # The Game itself, built for real in a window, driven pass by pass.
 add_executable(game_window_tests game/game_window_test.cpp)
 target_link_libraries(game_window_tests PRIVATE game GTest::gtest_main)
