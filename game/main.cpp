@@ -6,8 +6,9 @@
 
 int main(int argc, char* argv[])
 {
-    if (const auto problem = displayProblem(std::getenv("DISPLAY"))) {
-        std::cerr << *problem << '\n';
+    const DisplayConnection display(std::getenv("DISPLAY"));
+    if (display.problem()) {
+        std::cerr << *display.problem() << '\n';
         return 1;
     }
     Game game(800, 600, "Cinderwell", 500, 500, 1, 12);
