@@ -132,7 +132,8 @@ InputState Game::pollInput() const
     const sf::Vector2i mouse = renderer->getMousePosition();
     input.mouseX = mouse.x;
     input.mouseY = mouse.y;
-    return input;
+    // The keyboard and buttons are read from the whole desktop.
+    return heldOnlyWithFocus(input, renderer->window->hasFocus());
 }
 
 // A close request still lets the pass run to its end, frame included.

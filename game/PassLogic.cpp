@@ -34,6 +34,16 @@ Material selectMaterial(Material current, const std::array<bool, 9>& digitHeld)
     return current;
 }
 
+InputState heldOnlyWithFocus(const InputState& polled, bool hasFocus)
+{
+    if (hasFocus)
+        return polled;
+    InputState released;
+    released.mouseX = polled.mouseX;
+    released.mouseY = polled.mouseY;
+    return released;
+}
+
 std::int32_t walkVelocity(const InputState& input, std::int32_t vx, bool inLiquid)
 {
     const std::int32_t speed = inLiquid ? swimSpeed : walkSpeed;

@@ -14,6 +14,10 @@
 // alternate between their materials from pass to pass.
 Material selectMaterial(Material current, const std::array<bool, 9>& digitHeld);
 
+// Keys and buttons held while another window has the focus are meant for
+// that window: a pass without focus sees none held. The pointer still aims.
+InputState heldOnlyWithFocus(const InputState& polled, bool hasFocus);
+
 // A walks left, D right, slower in liquid; A wins. With neither, vx is kept
 // and the player's own update slows it down.
 std::int32_t walkVelocity(const InputState& input, std::int32_t vx, bool inLiquid);

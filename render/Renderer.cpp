@@ -13,6 +13,11 @@
 #include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 constexpr unsigned bitsPerPixel = 32;
@@ -42,6 +47,20 @@ void showWhole(sf::Sprite& sprite, const sf::Texture& texture, sf::Vector2f posi
 {
     sprite.setTexture(texture, true);
     sprite.setPosition(position);
+}
+
+// The graphics library names a shader file it cannot open, but its compiler's
+// log leaves the file out: a source that does not compile is named here.
+bool loadFlashlight(sf::Shader& shader, const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return shader.loadFromFile(path, sf::Shader::Fragment); // fails, naming the file
+    const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (shader.loadFromMemory(source, sf::Shader::Fragment))
+        return true;
+    std::cerr << "Failed to compile shader file \"" << path << "\"; the world is drawn without it" << std::endl;
+    return false;
 }
 
 } // namespace
@@ -130,8 +149,8 @@ void Renderer::loadShaders()
 {
     if (!sf::Shader::isAvailable())
         return;
-    simpleShaderReady = simpleShader.loadFromFile("Shaders/flashlight-simple.sfx", sf::Shader::Fragment);
-    fullShaderReady = fullShader.loadFromFile("Shaders/flashlight.sfx", sf::Shader::Fragment);
+    simpleShaderReady = loadFlashlight(simpleShader, "Shaders/flashlight-simple.sfx");
+    fullShaderReady = loadFlashlight(fullShader, "Shaders/flashlight.sfx");
 }
 
 void Renderer::setShaderParameters(bool simple)

@@ -16,6 +16,13 @@ gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
 
 set(with_xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with_xvfb.sh)
 
+# The game started with no reachable display: one line and status 1.
+add_test(NAME game_no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/no_display_test.sh)
+set_tests_properties(game_no_display PROPERTIES
+  LABELS game
+  TIMEOUT 120
+  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
+
 # The Game itself, built for real in a window, driven pass by pass.
 add_executable(game_window_tests game/game_window_test.cpp)
 target_link_libraries(game_window_tests PRIVATE game GTest::gtest_main)
@@ -33,10 +40,20 @@ endif()
 add_executable(request_close e2e/request_close.cpp)
 target_link_libraries(request_close PRIVATE X11::X11)
 
-foreach(scene first_frame show_author missing_assets)
+foreach(scene first_frame show_author missing_assets broken_assets)
   add_test(NAME e2e_${scene} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh)
   set_tests_properties(e2e_${scene} PROPERTIES
     LABELS display
     TIMEOUT 180
     ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>")
 endforeach()
+
+# A plain window of another program, to hold the focus away from the game.
+add_executable(other_window e2e/other_window.cpp)
+target_link_libraries(other_window PRIVATE X11::X11)
+
+add_test(NAME e2e_unfocused_input COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/unfocused_input_test.sh)
+set_tests_properties(e2e_unfocused_input PROPERTIES
+  LABELS display
+  TIMEOUT 180
+  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;OTHER_WINDOW=$<TARGET_FILE:other_window>")

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
+#include <limits>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -16,6 +20,17 @@ std::vector<ParticleGrid*> liveGrids;
 
 std::uint32_t clockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
+// Cells name their pool slots with 32-bit numbers, so the world holds at
+// most that many cells, and at least one.
+void refuseSizeThatCannotBeHeld(std::int32_t width, std::int32_t height)
+{
+    const std::int64_t cells = std::int64_t{width} * std::int64_t{height};
+    if (width < 1 || height < 1 || cells > std::numeric_limits<std::int32_t>::max())
+        throw std::invalid_argument("ParticleGrid: a world of " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " cells cannot be held (at least 1 x 1, at most " +
+                                    std::to_string(std::numeric_limits<std::int32_t>::max()) + " cells)");
+}
+
 Particle emptyParticle() { return Particle(Material::Empty, 0, 0, 0, 0, 100); }
 
 } // namespace
@@ -23,6 +38,7 @@ Particle emptyParticle() { return Particle(Material::Empty, 0, 0, 0, 0, 100); }
 ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optional<std::uint32_t> seed)
     : rng(seed.value_or(clockSeed())), terrainRng(seed.value_or(clockSeed())), width(width), height(height)
 {
+    refuseSizeThatCannotBeHeld(width, height);
     const auto count = static_cast<std::size_t>(cellCount());
     cells.resize(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -68,10 +84,14 @@ ParticleGrid::~ParticleGrid()
 
 ParticleGrid* ParticleGrid::owning(const Particle* particle)
 {
+    // The pointer may lie in no pool at all: only std::less orders pointers
+    // into unrelated arrays, where < leaves the result unspecified.
+    const std::less<const Particle*> before;
     const std::lock_guard guard(liveGridsLock);
     for (ParticleGrid* grid : liveGrids) {
         const Particle* first = grid->particles.data();
-        if (particle >= first && particle < first + grid->particles.size())
+        const Particle* end = first + grid->particles.size();
+        if (!before(particle, first) && before(particle, end))
             return grid;
     }
     return nullptr;

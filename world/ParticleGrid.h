@@ -26,7 +26,8 @@ public:
     };
 
     // A seed makes the run reproducible; without one the generators are
-    // seeded from the clock.
+    // seeded from the clock. A size the world cannot hold (no cell, or more
+    // cells than 32-bit slot numbers reach) throws std::invalid_argument.
     ParticleGrid(std::int32_t width, std::int32_t height, std::optional<std::uint32_t> seed = std::nullopt);
     ~ParticleGrid();
     ParticleGrid(const ParticleGrid&) = delete;
@@ -142,7 +143,8 @@ public:
 
     // First fill of the world: a dirt band over the first generated rows.
     void initialize();
-    // Moves the world up by n rows (1 <= n < height), feeding new terrain in at the bottom.
+    // Moves the world up by n rows (1 <= n < height), feeding new terrain in at
+    // the bottom. Fewer than 1 does nothing; more than height acts as height.
     void scroll(std::int32_t n);
     // Fills the next terrain buffer; the function of generatorThread.
     static void generateTerrain(ParticleGrid* grid);

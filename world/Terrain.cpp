@@ -14,15 +14,26 @@ constexpr std::int32_t openSkyRows = 50;
 
 void ParticleGrid::initialize()
 {
-    for (std::int32_t y = height - dirtBandRows; y < height; ++y)
+    for (std::int32_t y = std::max(0, height - dirtBandRows); y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
             setParticle(Particle(Material::Dirt, x, y, 0, 0, 100));
     // The band moves up under the open sky; generated rows fill in below it.
-    scroll(height - dirtBandRows - openSkyRows);
+    // A world with no room below the sky and the band keeps its band at the
+    // bottom and shows no generated rows.
+    const std::int32_t generatedRows = height - dirtBandRows - openSkyRows;
+    if (generatedRows > 0)
+        scroll(generatedRows);
+    updateColors(); // the first frame shows the world as filled
 }
 
 void ParticleGrid::scroll(std::int32_t n)
 {
+    // The main loop scrolls by 1 .. height - 1 rows. A count outside that must
+    // still stay inside the rows: none moves nothing, and more than the world
+    // holds replaces every row.
+    if (n < 1)
+        return;
+    n = std::min(n, height);
     const auto rowLength = static_cast<std::ptrdiff_t>(width);
     for (std::int32_t r = 0; r < height - n; ++r) {
         // Every per-cell array moves up together.
@@ -67,7 +78,11 @@ void ParticleGrid::copyTerrainRow(const std::vector<Particle>& source, std::int3
         target = source[static_cast<std::size_t>(indexOf(x, sourceRow))];
         target.x = x;
         target.y = worldRow;
-        refreshTag(target, true);
+        // Painted at once: the frame of this pass shows the new row, not the
+        // colours of the row that left the top.
+        const std::size_t cell = refreshTag(target, false);
+        colors[cell] = target.color;
+        cellTags[cell] &= static_cast<std::uint8_t>(~tagStaleColorBit);
     }
 }
 

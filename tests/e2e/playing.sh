@@ -57,6 +57,9 @@ wait_for_window() {
   fi
   # Without a window manager the window stays where it is put: all on screen.
   xdotool windowmove "$WINDOW_ID" 0 0
+  # Nor does anything give it the keyboard focus: the test does, as a
+  # player's first click would.
+  xdotool windowfocus --sync "$WINDOW_ID"
 }
 
 # pixel FILE X Y -> "r,g,b" (0-255)

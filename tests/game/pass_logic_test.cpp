@@ -67,6 +67,42 @@ TEST(MaterialKeys, LowerKeyWinsWhenItsMaterialIsNotSelected)
     EXPECT_EQ(selectMaterial(Material::Sand, holding({9, 4, 6})), Material::Acid);
 }
 
+InputState holdingEverything()
+{
+    InputState input = keys(true, true, true, true);
+    input.digitHeld.fill(true);
+    input.leftButtonHeld = true;
+    input.rightButtonHeld = true;
+    input.mouseX = 612;
+    input.mouseY = -40;
+    return input;
+}
+
+bool holdsAnything(const InputState& input)
+{
+    bool any = input.aHeld || input.dHeld || input.wHeld || input.sHeld || input.leftButtonHeld ||
+               input.rightButtonHeld;
+    for (bool digit : input.digitHeld)
+        any = any || digit;
+    return any;
+}
+
+TEST(Focus, WithoutFocusNoKeyOrButtonIsHeldButThePointerStillAims)
+{
+    const InputState seen = heldOnlyWithFocus(holdingEverything(), false);
+    EXPECT_FALSE(holdsAnything(seen));
+    EXPECT_EQ(std::make_pair(seen.mouseX, seen.mouseY), std::make_pair(612, -40));
+}
+
+TEST(Focus, WithFocusEverythingHeldCounts)
+{
+    const InputState seen = heldOnlyWithFocus(holdingEverything(), true);
+    EXPECT_TRUE(seen.aHeld && seen.dHeld && seen.wHeld && seen.sHeld);
+    EXPECT_TRUE(seen.leftButtonHeld && seen.rightButtonHeld);
+    EXPECT_EQ(seen.digitHeld, holding({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(std::make_pair(seen.mouseX, seen.mouseY), std::make_pair(612, -40));
+}
+
 TEST(Walking, AAndDWriteTheHorizontalVelocity)
 {
     EXPECT_EQ(walkVelocity(keys(true, false, false, false), 0, false), -3);

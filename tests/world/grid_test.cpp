@@ -83,4 +83,22 @@ TEST(GridRaster, RasterPassShowsEachCellsParticle)
     EXPECT_EQ(rgba(grid->colors[3]), std::make_tuple(178, 34, 34, 200));
 }
 
+// Particles changed through their own operations find their grid by address:
+// among several live grids, each pool particle finds its own, and a particle
+// outside every pool (a copy, a terrain buffer's) finds none.
+TEST(GridOwnership, EachPoolParticleFindsItsOwnGridAndOthersFindNone)
+{
+    auto first = gridFromPicture({"ds", "wo"});
+    auto second = gridFromPicture({"s.."});
+    for (const auto* grid : {first.get(), second.get()}) {
+        EXPECT_EQ(ParticleGrid::owning(&grid->particles.front()), grid);
+        EXPECT_EQ(ParticleGrid::owning(&grid->particles.back()), grid);
+    }
+    const Particle copy = *first->getParticle(0, 0);
+    EXPECT_EQ(ParticleGrid::owning(&copy), nullptr);
+    EXPECT_EQ(ParticleGrid::owning(&second->terrainA.front()), nullptr);
+    EXPECT_EQ(ParticleGrid::owning(first->particles.data() + first->particles.size()), nullptr)
+        << "one past the pool is outside it";
+}
+
 } // namespace

@@ -1,9 +1,12 @@
 #include "GridPicture.h"
+#include "WorldStep.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -104,6 +107,34 @@ TEST_F(FreshWorld, ScrollingPastTheBufferEndTakesTheRestFromTheOtherBuffer)
     EXPECT_TRUE(gridIsConsistent(*grid));
 }
 
+// The frame of a scrolling pass shows the raster as the scroll leaves it: the
+// rows fed in at the bottom must show their own particles, not the colours of
+// the rows that just left the top. A beam mark rides up with its cell.
+TEST_F(FreshWorld, AfterAnyScrollEveryCellShowsItsParticle)
+{
+    auto showsParticles = [this](std::int32_t markX, std::int32_t markY, Color mark) -> ::testing::AssertionResult {
+        for (std::int32_t y = 0; y < size; ++y)
+            for (std::int32_t x = 0; x < size; ++x) {
+                const Color shown = grid->colors[static_cast<std::size_t>(grid->indexOf(x, y))];
+                const Color expected = x == markX && y == markY ? mark : grid->getParticle(x, y)->color;
+                if (!(shown == expected))
+                    return ::testing::AssertionFailure() << "cell (" << x << ", " << y << ") shows the wrong colour";
+            }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(showsParticles(-1, -1, {})) << "after initialize";
+
+    std::int32_t markY = 100;
+    grid->tint(3, markY, Color{255, 0, 0, 200});
+    const Color mark = grid->getColor(3, markY);
+    for (std::int32_t n : {1, 30, 60}) { // the last one changes buffers
+        grid->scroll(n);
+        markY -= n;
+        EXPECT_TRUE(showsParticles(3, markY, mark)) << "after scroll(" << n << ")";
+    }
+    EXPECT_TRUE(gridIsConsistent(*grid));
+}
+
 TEST_F(FreshWorld, ParticlesScrolledOutAtTheTopAreGoneForGood)
 {
     grid->setParticle(Particle(Material::Stone, 7, 0, 0, 0, 12345));
@@ -185,6 +216,68 @@ TEST_F(TerrainBrush, AWalkTakesSingleStepsAndEndsAtTheEdgeOrItsLength)
     grid.randomWalk(buffer, 0, 0, Material::Plant, 100000);
     EXPECT_GT(count(Material::Plant), 0);
     EXPECT_LE(count(Material::Plant), 21 * 21);
+}
+
+// ---- worlds of other sizes ----------------------------------------------------
+
+struct WorldSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+std::string sizeName(const ::testing::TestParamInfo<WorldSize>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+// Rows below row 75 come from the terrain; a world of 75 rows or fewer holds
+// only the open sky over the dirt band, the band at its bottom.
+class SmallWorld : public ::testing::TestWithParam<WorldSize> {};
+
+TEST_P(SmallWorld, InitialisesStepsAndScrollsInsideItsCells)
+{
+    const auto [width, height] = GetParam();
+    ParticleGrid grid(width, height, 7u);
+    grid.initialize();
+    ASSERT_TRUE(gridIsConsistent(grid));
+    const std::int32_t bandTop = std::max(0, std::min(height, 75) - 25);
+    for (std::int32_t y = 0; y < std::min(height, 75); ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            ASSERT_EQ(grid.getParticle(x, y)->material, y < bandTop ? Material::Empty : Material::Dirt)
+                << x << ", " << y;
+
+    for (std::int32_t workers : {1, 4}) {
+        WorldStep step(grid, workers);
+        for (int i = 0; i < 3; ++i)
+            step.run();
+        ASSERT_TRUE(gridIsConsistent(grid)) << workers << " workers";
+    }
+    // The counts the main loop uses, then ones it never does.
+    for (std::int32_t n : {1, height - 1, 0, -3, height + 5}) {
+        grid.scroll(n);
+        ASSERT_TRUE(gridIsConsistent(grid)) << "after scroll(" << n << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallWorld,
+                         ::testing::Values(WorldSize{1, 1}, WorldSize{40, 40}, WorldSize{3, 24}, WorldSize{1, 25},
+                                           WorldSize{500, 26}, WorldSize{7, 74}, WorldSize{7, 75},
+                                           WorldSize{7, 76}, WorldSize{2, 200}),
+                         sizeName);
+
+// A world needs a cell, and its cells must be numbered by 32-bit slots.
+TEST(WorldSizes, SizesTheWorldCannotHoldAreRefusedByName)
+{
+    const WorldSize refused[] = {{0, 10}, {10, 0}, {-3, 5}, {5, -3}, {46341, 46341}, {65536, 65536}};
+    for (const WorldSize size : refused) {
+        try {
+            ParticleGrid grid(size.width, size.height, 1u);
+            ADD_FAILURE() << size.width << " x " << size.height << " was accepted";
+        } catch (const std::invalid_argument& error) {
+            const std::string expected = std::to_string(size.width) + " x " + std::to_string(size.height);
+            EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Keys and clicks meant for another window leave the game alone: with a second
+# window focused, holding D and the left button in it neither walks the player
+# nor fires the beam. Once the game has the focus again, the same held key and
+# button walk and dig.
+# shellcheck source=tests/player_e2e/play.sh
+source "$(dirname "$0")/../player_e2e/play.sh"
+: "${OTHER_WINDOW:?the other_window program}"
+
+OTHER_PID=""
+stop_other_window() {
+  xdotool keyup d mouseup 1 2>/dev/null || true
+  if [ -n "$OTHER_PID" ]; then
+    kill "$OTHER_PID" 2>/dev/null || true
+    wait "$OTHER_PID" 2>/dev/null || true
+  fi
+  clean_up
+}
+trap stop_other_window EXIT
+
+start_play
+
+# The other window lies right of the game's, below the player's row, so a
+# beam aimed at a pointer inside it would cut into the ground beside the body.
+"$OTHER_WINDOW" 850 300 200 200 >"$PLAY_DIR/other.id" &
+OTHER_PID=$!
+for _ in $(seq 1 100); do
+  [ -s "$PLAY_DIR/other.id" ] && break
+  sleep 0.05
+done
+other=$(head -n 1 "$PLAY_DIR/other.id")
+[ -n "$other" ] || give_up "the other window did not open"
+xdotool windowfocus --sync "$other"
+xdotool mousemove 900 400
+
+# Where the beam would land: the dirt band right of and below the body.
+readonly GROUND_BOX="60 26 410 $SURFACE_ROW"
+before="$PLAY_DIR/before.png"
+held="$PLAY_DIR/held.png"
+capture "$before"
+start_box=$(sprite_box "$before")
+
+xdotool keydown d mousedown 1
+sleep 2
+capture "$held"
+
+box=$(sprite_box "$held")
+if [ "$box" = "$start_box" ]; then pass "the player stayed at $box"; else fail "the player moved from $start_box to $box"; fi
+marks=$(count_matching "$held" 500 500 150 50 "$RED_MARK")
+if [ "$marks" -eq 0 ]; then pass "no beam marks"; else fail "$marks beam-red pixels in the world"; fi
+# shellcheck disable=SC2086 # the box is four numbers
+darkened=$(paste -d' ' <(pixels "$before" $GROUND_BOX) <(pixels "$held" $GROUND_BOX) |
+  awk '{ if (($3 + $4 + $5) - ($8 + $9 + $10) >= 60) n++ } END { print n + 0 }')
+if [ "$darkened" -lt 5 ]; then pass "the ground is whole ($darkened pixels darkened)"; else fail "$darkened pixels of the ground darkened: something was dug"; fi
+
+# The same key and button, still held, count again once the game has the focus.
+xdotool windowfocus --sync "$WINDOW_ID"
+start_left=$(echo "$start_box" | cut -d' ' -f1)
+walked_and_firing() {
+  capture "$held" || return 1
+  local left
+  left=$(sprite_box "$held" | cut -d' ' -f1)
+  [ "$left" != "none" ] && [ "$left" -ge $((start_left + 10)) ] &&
+    [ "$(count_matching "$held" 500 500 150 50 "$RED_MARK")" -gt 0 ]
+}
+if hold_until 10 walked_and_firing; then
+  pass "with the focus back, D walks and the button fires"
+else
+  fail "with the focus back, the held key and button did nothing (now: $(sprite_box "$held"))"
+fi
+xdotool keyup d mouseup 1
+
+finish
