@@ -3,10 +3,13 @@
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-PACKAGES := cmake make g++ clang libsfml-dev libgtest-dev \
+PACKAGES := cmake make g++ clang libclang-rt-14-dev llvm libsfml-dev libgtest-dev \
             libx11-dev xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core
 
-.PHONY: all deps build test sanitize bench run clean
+# How long the fuzzer runs, in seconds.
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build test sanitize fuzz bench run clean
 
 all: build
 
@@ -41,6 +44,18 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS) --target world_tests
 	cd build-asan && ctest --output-on-failure -L world --timeout 900
 
+# The world's fuzzer for FUZZ_SECONDS. New inputs gather in build-fuzz/corpus;
+# a crash leaves its input in build-fuzz/crashes (keep it in
+# tests/fuzz/regressions). Run from its build folder, where the player finds
+# no images to load.
+fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCINDERWELL_FUZZ=ON \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
+	cmake --build build-fuzz -j $(JOBS) --target world_fuzz
+	mkdir -p build-fuzz/corpus build-fuzz/crashes
+	cd build-fuzz && tests/world_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=crashes/ corpus $(CURDIR)/tests/fuzz/corpus
+
 bench: build
 	$(BUILD)/bench/world_bench
 	$(BUILD)/bench/dig_bench
@@ -51,4 +66,4 @@ run: build
 	cd $(BUILD)/game && ./cinderwell
 
 clean:
-	rm -rf $(BUILD) build-tsan build-asan
+	rm -rf $(BUILD) build-tsan build-asan build-fuzz

@@ -11,7 +11,19 @@ char symbolOf(Material m)
     return m <= Material::Fire ? symbols[static_cast<std::size_t>(m)] : '?';
 }
 
-// The first thing wrong with one cell, or an empty text.
+bool cellIsTrue(const ParticleGrid& grid, std::int32_t x, std::int32_t y)
+{
+    const auto cell = static_cast<std::size_t>(grid.indexOf(x, y));
+    const Particle& p = grid.particles[static_cast<std::size_t>(grid.cells[cell])];
+    const std::uint8_t tag = grid.cellTags[cell];
+    return p.x == x && p.y == y && (tag & ParticleGrid::tagMaterialBits) == ParticleGrid::materialTag(p.material) &&
+           ((tag & ParticleGrid::tagSettledBit) != 0) == isSettled(p) &&
+           ((tag & ParticleGrid::tagRestingBit) != 0) == (p.velX == 0 && p.velY == 0) &&
+           grid.cellLife[cell] == ParticleGrid::lifeByte(p.life) &&
+           ((tag & ParticleGrid::tagStaleColorBit) != 0 || grid.colors[cell] == p.color);
+}
+
+// What is wrong with one cell that cellIsTrue found wrong.
 std::string cellInconsistency(const ParticleGrid& grid, std::int32_t x, std::int32_t y)
 {
     const auto cell = static_cast<std::size_t>(grid.indexOf(x, y));
@@ -28,7 +40,7 @@ std::string cellInconsistency(const ParticleGrid& grid, std::int32_t x, std::int
         out << "the tag of (" << x << ", " << y << ") is wrong about rest";
     else if (grid.cellLife[cell] != ParticleGrid::lifeByte(p.life))
         out << "the life byte of (" << x << ", " << y << ") is not " << p.life;
-    else if ((grid.cellTags[cell] & ParticleGrid::tagStaleColorBit) == 0 && !(grid.colors[cell] == p.color))
+    else
         out << "the raster of (" << x << ", " << y << ") is not its particle's colour and not marked stale";
     return out.str();
 }
@@ -41,16 +53,17 @@ std::string gridInconsistency(const ParticleGrid& grid)
     for (std::int32_t y = 0; y < grid.height; ++y)
         for (std::int32_t x = 0; x < grid.width; ++x) {
             const std::int32_t slot = grid.cells[static_cast<std::size_t>(grid.indexOf(x, y))];
-            std::ostringstream out;
-            if (slot < 0 || slot >= grid.cellCount())
-                out << "cell (" << x << ", " << y << ") refers to slot " << slot;
-            else if (seen[static_cast<std::size_t>(slot)])
-                out << "slot " << slot << " is in two cells";
-            if (!out.str().empty())
+            if (slot < 0 || slot >= grid.cellCount() || seen[static_cast<std::size_t>(slot)]) {
+                std::ostringstream out;
+                if (slot < 0 || slot >= grid.cellCount())
+                    out << "cell (" << x << ", " << y << ") refers to slot " << slot;
+                else
+                    out << "slot " << slot << " is in two cells";
                 return out.str();
+            }
             seen[static_cast<std::size_t>(slot)] = true;
-            if (std::string wrong = cellInconsistency(grid, x, y); !wrong.empty())
-                return wrong;
+            if (!cellIsTrue(grid, x, y))
+                return cellInconsistency(grid, x, y);
         }
     return {};
 }
