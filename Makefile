@@ -6,10 +6,11 @@ SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake make g++ clang libclang-rt-14-dev llvm libsfml-dev libgtest-dev \
             libx11-dev xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core
 
-# How long the fuzzer runs, in seconds.
+# How long the soak plays (CI plays 120 s) and the fuzzer runs, in seconds.
+SECONDS      ?= 600
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build test sanitize fuzz bench run clean
+.PHONY: all deps build test sanitize soak fuzz bench run clean
 
 all: build
 
@@ -43,6 +44,11 @@ sanitize: deps
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build build-asan -j $(JOBS) --target world_tests
 	cd build-asan && ctest --output-on-failure -L world --timeout 900
+
+# Random play for SECONDS: alive throughout, memory flat after the first
+# minute, status 0 on a close request.
+soak: build
+	tools/soak.sh --build $(BUILD) --seconds $(SECONDS)
 
 # The world's fuzzer for FUZZ_SECONDS. New inputs gather in build-fuzz/corpus;
 # a crash leaves its input in build-fuzz/crashes (keep it in
