@@ -10,7 +10,7 @@ target_compile_definitions(fuzz_regression_tests PRIVATE CINDERWELL_FUZZ_INPUTS=
 target_link_libraries(fuzz_regression_tests PRIVATE world_operations GTest::gtest_main)
 gtest_discover_tests(fuzz_regression_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS fuzz)
 
-# The fuzzer itself: `make fuzz` builds it with clang.
+# The fuzzer itself: `make fuzz` builds it with clang, in the address build.
 if(CINDERWELL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "CINDERWELL_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
