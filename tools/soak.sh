@@ -262,7 +262,9 @@ echo "soak: exit status 0 after the close request"
 # ---- the memory curve ---------------------------------------------------------
 
 # One line per half minute, then the growth from the first minute on: the
-# highest sample after it against the sample taken at one minute.
+# highest sample after it against the highest within it. The resident size
+# of a healthy game swings by a few megabytes from one sample to the next as
+# the driver's buffers come and go; a leak shows as a peak that keeps rising.
 awk -v limit="$max_growth" '
   { t[NR] = $1; kib[NR] = $2 }
   END {
@@ -274,14 +276,16 @@ awk -v limit="$max_growth" '
         printf "  %5d s  %8.1f MiB\n", t[i], kib[i] / 1024
         next_line = t[i] - t[i] % 30 + 30
       }
-    base = 0
-    for (i = 1; i <= NR; i++) if (t[i] >= 60) { base = i; break }
-    if (base == 0 || base == NR) { print "soak: too short to judge the growth after the first minute"; exit 0 }
-    top = kib[base]
-    for (i = base; i <= NR; i++) if (kib[i] > top) top = kib[i]
-    growth = 100 * (top - kib[base]) / kib[base]
-    printf "soak: %.1f MiB at %d s, %.1f MiB at the end, at most %.1f MiB after the first minute: growth %.2f %% (limit %s %%)\n",
-      kib[base] / 1024, t[base], kib[NR] / 1024, top / 1024, growth, limit
+    first = 0; later = 0; minute = 0
+    for (i = 1; i <= NR; i++) {
+      if (t[i] < 60) { if (kib[i] > first) first = kib[i]; continue }
+      if (minute == 0) minute = i
+      if (kib[i] > later) later = kib[i]
+    }
+    if (minute == 0 || minute == NR) { print "soak: too short to judge the growth after the first minute"; exit 0 }
+    growth = 100 * (later - first) / first
+    printf "soak: %.1f MiB at %d s, %.1f MiB at %d s; peak %.1f MiB in the first minute, %.1f MiB after it: growth %.2f %% (limit %s %%)\n",
+      kib[minute] / 1024, t[minute], kib[NR] / 1024, t[NR], first / 1024, later / 1024, growth, limit
     exit !(growth < limit)
   }' "$samples" || give_up "resident memory grew by $max_growth % or more after the first minute"
 echo "soak: passed"
