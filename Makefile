@@ -1,12 +1,32 @@
 # Cinderwell: `make test` installs what is missing, builds and runs every test;
-# `make run` starts the game.
+# `make run` starts the game. `make soak`, `make sanitize` and `make fuzz` are
+# the long checks CI runs after the tests.
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-PACKAGES := cmake make g++ clang libsfml-dev libgtest-dev \
+PACKAGES := cmake make g++ clang libclang-rt-14-dev llvm libsfml-dev libgtest-dev \
             libx11-dev xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core
 
-.PHONY: all deps build test sanitize bench run clean
+# How long the soak plays (CI plays 120 s), each sanitized game plays, and the
+# fuzzer runs, in seconds.
+SECONDS          ?= 600
+SANITIZE_SECONDS ?= 60
+FUZZ_SECONDS     ?= 60
+
+# Line tables are all a sanitizer report needs to name files and lines, and
+# they build much faster than full debug information.
+CLANG_DEBUG := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" \
+               -DCMAKE_CXX_COMPILER=clang++ -DCINDERWELL_WORLD_ONLY=OFF
+ASAN_FLAGS  := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+TSAN_FLAGS  := -fsanitize=thread
+# The address build also carries the fuzzer's coverage hooks, so that the
+# fuzzer needs no build of its own.
+ASAN_CONFIG := $(CLANG_DEBUG) -DCINDERWELL_FUZZ=ON -DCMAKE_CXX_FLAGS="$(ASAN_FLAGS) -fsanitize=fuzzer-no-link"
+# What each sanitized build needs: the world's tests, the replayed fuzz
+# inputs, and the game with the program that asks it to close.
+SANITIZED_TARGETS := world_tests fuzz_regression_tests cinderwell request_close
+
+.PHONY: all deps build test sanitize sanitize-asan sanitize-tsan soak fuzz bench run clean
 
 all: build
 
@@ -28,18 +48,35 @@ build: deps
 test: build
 	cd $(BUILD) && ctest --output-on-failure --timeout 600
 
-# The world's tests under ThreadSanitizer, then AddressSanitizer with UBSan.
-sanitize: deps
-	cmake -S . -B build-tsan -DCINDERWELL_WORLD_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-fsanitize=thread"
-	cmake --build build-tsan -j $(JOBS) --target world_tests
-	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-	  ctest --output-on-failure -L world --timeout 900
-	cmake -S . -B build-asan -DCINDERWELL_WORLD_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-	cmake --build build-asan -j $(JOBS) --target world_tests
-	cd build-asan && ctest --output-on-failure -L world --timeout 900
+# The whole game under ThreadSanitizer, then AddressSanitizer with UBSan: the
+# world's tests and the kept fuzz inputs, then a minute of random play.
+sanitize: sanitize-tsan sanitize-asan
+
+sanitize-tsan: deps
+	cmake -S . -B build-tsan $(CLANG_DEBUG) -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)"
+	cmake --build build-tsan -j $(JOBS) --target $(SANITIZED_TARGETS)
+	tools/sanitizers/check.sh thread build-tsan $(SANITIZE_SECONDS)
+
+sanitize-asan: deps
+	cmake -S . -B build-asan $(ASAN_CONFIG)
+	cmake --build build-asan -j $(JOBS) --target $(SANITIZED_TARGETS)
+	tools/sanitizers/check.sh address build-asan $(SANITIZE_SECONDS)
+
+# Random play for SECONDS: alive throughout, memory flat after the first
+# minute, status 0 on a close request.
+soak: build
+	tools/soak.sh --build $(BUILD) --seconds $(SECONDS)
+
+# The world's fuzzer for FUZZ_SECONDS, in the address build. New inputs
+# gather in build-asan/fuzz-corpus; a crash leaves its input in
+# build-asan/fuzz-crashes (keep it in tests/fuzz/regressions). Run from its
+# build folder, where the player finds no images to load.
+fuzz: deps
+	cmake -S . -B build-asan $(ASAN_CONFIG)
+	cmake --build build-asan -j $(JOBS) --target world_fuzz
+	mkdir -p build-asan/fuzz-corpus build-asan/fuzz-crashes
+	cd build-asan && tests/world_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  -artifact_prefix=fuzz-crashes/ fuzz-corpus $(CURDIR)/tests/fuzz/corpus
 
 bench: build
 	$(BUILD)/bench/world_bench

@@ -7,5 +7,5 @@ add_executable(enemy_tests
   enemies/enemy_world_test.cpp
 )
 target_include_directories(enemy_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/world)
-target_link_libraries(enemy_tests PRIVATE enemies GTest::gtest_main)
+target_link_libraries(enemy_tests PRIVATE grid_invariants enemies GTest::gtest_main)
 gtest_discover_tests(enemy_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS enemies)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -276,8 +277,16 @@ TEST_F(GameInWindow, WindowShrunkToNothingStillGivesAPointer)
     renderer.currentWidth = 0;
     renderer.currentHeight = 0;
     EXPECT_EQ(renderer.getMousePosition(), sf::Vector2i(30, 40));
+    // The flashlight reads the pointer too: the pass still draws and times
+    // a whole frame, and the pointer is still given after it.
     game.beginRun();
-    game.runPass({}); // the flashlight reads the pointer too
+    const float seededFrameTimes = renderer.frameTimeSum;
+    game.runPass({});
+    EXPECT_TRUE(std::isfinite(renderer.frameTimeSum));
+    EXPECT_LT(renderer.frameTimeSum, seededFrameTimes) << "a measured frame replaced a seeded one";
+    EXPECT_EQ(renderer.currentWidth, 0u);
+    EXPECT_EQ(renderer.getMousePosition(), sf::Vector2i(30, 40));
+    EXPECT_FALSE(game.quit);
 }
 
 TEST_F(GameInWindow, WorldBandAndFrameLookAsTheirShapes)

@@ -173,9 +173,10 @@ TEST(PlayerMovement, SwimmingCountsAsWalkingEveryUpdate)
     TestWorld world(40, 100);
     world.fill(0, 0, 39, 99, Material::Water);
     auto player = playerAt(10, 40);
-    for (std::int32_t i = 0; i < 5; ++i)
+    for (std::int32_t i = 1; i <= 5; ++i) {
         player->update();
-    EXPECT_EQ(player->walkCounter, 5);
+        EXPECT_EQ(player->walkCounter, i);
+    }
 }
 
 struct ObstacleCase {
@@ -260,11 +261,16 @@ TEST(PlayerMovement, RightEdgeStopsTheBodyAt484)
     TestWorld world(500, 60);
     world.fill(0, groundRow, 499, 59, Material::Dirt);
     auto player = playerAt(478, standY);
-    for (std::int32_t i = 0; i < 5; ++i) {
+    // Three columns an update until the body's right column is the world's last.
+    const std::vector<std::int32_t> expected = {481, 484, 484, 484, 484};
+    std::vector<std::int32_t> columns;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         player->vx = 3;
         player->update();
+        columns.push_back(player->x);
     }
-    EXPECT_EQ(player->x, 484);
+    EXPECT_EQ(columns, expected);
+    EXPECT_EQ(player->vx, 0);
 }
 
 TEST(PlayerMovement, StandingStillShowsTheStandingPose)

@@ -1,5 +1,7 @@
 #include "GridPicture.h"
 
+#include "GridInvariants.h"
+
 #include <stdexcept>
 
 namespace {
@@ -67,38 +69,10 @@ std::string printed(const Picture& rows)
 
 ::testing::AssertionResult gridIsConsistent(const ParticleGrid& grid)
 {
-    std::vector<bool> seen(grid.particles.size(), false);
-    for (std::int32_t y = 0; y < grid.height; ++y)
-        for (std::int32_t x = 0; x < grid.width; ++x) {
-            const std::int32_t slot = grid.cells[static_cast<std::size_t>(grid.indexOf(x, y))];
-            if (slot < 0 || slot >= grid.cellCount())
-                return ::testing::AssertionFailure() << "cell (" << x << ", " << y << ") refers to slot " << slot;
-            if (seen[static_cast<std::size_t>(slot)])
-                return ::testing::AssertionFailure() << "slot " << slot << " is in two cells";
-            seen[static_cast<std::size_t>(slot)] = true;
-            const Particle& p = grid.particles[static_cast<std::size_t>(slot)];
-            if (p.x != x || p.y != y)
-                return ::testing::AssertionFailure() << "particle in (" << x << ", " << y << ") says (" << p.x << ", "
-                                                     << p.y << ")";
-            const std::uint8_t tag = grid.cellTags[static_cast<std::size_t>(grid.indexOf(x, y))];
-            if ((tag & ParticleGrid::tagMaterialBits) != ParticleGrid::materialTag(p.material))
-                return ::testing::AssertionFailure() << "the tag of (" << x << ", " << y << ") says "
-                                                     << int{grid.tagAt(grid.indexOf(x, y))} << " for a "
-                                                     << symbolOf(p.material);
-            if (((tag & ParticleGrid::tagSettledBit) != 0) != isSettled(p))
-                return ::testing::AssertionFailure() << "the tag of (" << x << ", " << y << ") is wrong about settling";
-            const bool resting = p.velX == 0 && p.velY == 0;
-            if (((tag & ParticleGrid::tagRestingBit) != 0) != resting)
-                return ::testing::AssertionFailure() << "the tag of (" << x << ", " << y << ") is wrong about rest";
-            if (grid.cellLife[static_cast<std::size_t>(grid.indexOf(x, y))] != ParticleGrid::lifeByte(p.life))
-                return ::testing::AssertionFailure() << "the life byte of (" << x << ", " << y << ") is not "
-                                                     << p.life;
-            const bool stale = (tag & ParticleGrid::tagStaleColorBit) != 0;
-            if (!stale && !(grid.colors[static_cast<std::size_t>(grid.indexOf(x, y))] == p.color))
-                return ::testing::AssertionFailure() << "the raster of (" << x << ", " << y
-                                                     << ") is not its particle's colour and not marked stale";
-        }
-    return ::testing::AssertionSuccess();
+    const std::string wrong = gridInconsistency(grid);
+    if (wrong.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong;
 }
 
 std::map<Material, std::int32_t> materialCounts(const ParticleGrid& grid)

@@ -29,10 +29,7 @@ void layPicture(ParticleGrid& grid, const Picture& rows, std::int32_t life = 100
 Picture pictureOf(const ParticleGrid& grid);
 std::string printed(const Picture& rows);
 
-// The structure's invariants: cells is a permutation of the pool slots,
-// every particle's x, y name the cell that refers to it, and every cell's tag
-// tells its particle's material and rest truly, and which raster entries are
-// not yet the particle's colour.
+// The structure's invariants (see gridInconsistency) as a test assertion.
 ::testing::AssertionResult gridIsConsistent(const ParticleGrid& grid);
 
 std::map<Material, std::int32_t> materialCounts(const ParticleGrid& grid);

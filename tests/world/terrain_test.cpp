@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,62 @@ TEST_F(FreshWorld, GeneratedTerrainHoldsEveryKindOfGroundItWasDrawnWith)
     EXPECT_GT(seen[Material::Empty], 0) << "caves";
     EXPECT_GT(seen[Material::Sand], 0) << "sand veins are always laid";
 }
+
+// Which kinds of ground a buffer holds is drawn: caves, then each pool and
+// vein kind by its odds, then always some sand. With the draws pinned down,
+// the buffer holds exactly the kinds drawn, each particle in its own cell.
+struct DrawnGround {
+    const char* name;
+    std::int32_t caves;
+    std::vector<Material> laid; // of water, acid, oil, stone and plant
+};
+
+class GeneratedTerrain : public ::testing::TestWithParam<DrawnGround> {};
+
+TEST_P(GeneratedTerrain, HoldsExactlyTheKindsOfGroundItWasDrawnWith)
+{
+    const DrawnGround& c = GetParam();
+    ParticleGrid grid(120, 100, 31u);
+    grid.waitForTerrain();
+    grid.caveCountDist = {c.caves, c.caves};
+    grid.veinCountDist = {2, 2};
+    grid.blobSizeDist = {60, 60};
+    grid.walkLengthDist = {300, 300};
+    for (Material m : {Material::Water, Material::Acid, Material::Oil, Material::Stone, Material::Plant}) {
+        const bool laid = std::find(c.laid.begin(), c.laid.end(), m) != c.laid.end();
+        grid.veinOdds[static_cast<std::size_t>(m)] = laid ? IntRange{0, 0} : IntRange{10, 10};
+    }
+    const bool intoA = grid.fillingA;
+    ParticleGrid::generateTerrain(&grid);
+    const std::vector<Particle>& buffer = intoA ? grid.terrainA : grid.terrainB;
+
+    std::set<Material> expected(c.laid.begin(), c.laid.end());
+    expected.insert(Material::Dirt);
+    expected.insert(Material::Sand);
+    if (c.caves > 0)
+        expected.insert(Material::Empty);
+    std::set<Material> seen;
+    for (std::int32_t cell = 0; cell < grid.cellCount(); ++cell) {
+        const Particle& p = buffer[static_cast<std::size_t>(cell)];
+        seen.insert(p.material);
+        ASSERT_EQ(grid.indexOf(p.x, p.y), cell);
+        ASSERT_GE(p.life, 20);
+        ASSERT_LE(p.life, 100);
+        ASSERT_EQ(p.velX, 0);
+        ASSERT_EQ(p.velY, 0);
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PinnedDraws, GeneratedTerrain,
+    ::testing::Values(DrawnGround{"GroundAndSandOnly", 0, {}}, DrawnGround{"Caves", 3, {}},
+                      DrawnGround{"Pools", 0, {Material::Water, Material::Acid, Material::Oil}},
+                      DrawnGround{"Veins", 0, {Material::Stone, Material::Plant}},
+                      DrawnGround{"Everything", 4,
+                                  {Material::Water, Material::Acid, Material::Oil, Material::Stone,
+                                   Material::Plant}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FreshWorld, ScrollingOneRowMovesEverythingUpAndFeedsTheNextRow)
 {
@@ -209,13 +268,56 @@ TEST_F(TerrainBrush, WalksStartedOutsideDrawNothingAndMakeNoDraws)
     EXPECT_EQ(count(Material::Empty), 0);
 }
 
+// A walk of n + 1 steps from the same draws lays the cells of the walk of n
+// steps and one more (or the same cell again): where each step lands, one
+// cell at a time. Lives are drawn from a wide range, so that a cell laid again
+// shows as changed.
 TEST_F(TerrainBrush, AWalkTakesSingleStepsAndEndsAtTheEdgeOrItsLength)
 {
-    grid.randomWalk(buffer, 10, 10, Material::Sand, 1);
-    EXPECT_EQ(count(Material::Sand), 1);
-    grid.randomWalk(buffer, 0, 0, Material::Plant, 100000);
-    EXPECT_GT(count(Material::Plant), 0);
-    EXPECT_LE(count(Material::Plant), 21 * 21);
+    grid.lifeDist = {0, 1000000000};
+    const std::mt19937 draws = grid.terrainRng;
+    const std::vector<Particle> ground = buffer;
+    auto walkOf = [&](std::int32_t steps) {
+        std::vector<Particle> walked = ground;
+        grid.terrainRng = draws;
+        grid.randomWalk(walked, 4, 16, Material::Sand, steps);
+        return walked;
+    };
+
+    std::vector<Particle> before = ground;
+    std::pair<std::int32_t, std::int32_t> at{4, 16};
+    std::int32_t stepsInside = 0;
+    for (std::int32_t steps = 1; steps <= 400; ++steps) {
+        const std::vector<Particle> after = walkOf(steps);
+        std::vector<std::pair<std::int32_t, std::int32_t>> changed;
+        for (std::size_t cell = 0; cell < after.size(); ++cell)
+            if (after[cell].life != before[cell].life || after[cell].material != before[cell].material)
+                changed.emplace_back(static_cast<std::int32_t>(cell % 21), static_cast<std::int32_t>(cell / 21));
+        if (changed.empty())
+            break; // the walk left the buffer: every longer walk ends there too
+        ASSERT_EQ(changed.size(), 1u) << "step " << steps;
+        const auto [x, y] = changed.front();
+        EXPECT_EQ(after[static_cast<std::size_t>(x + y * 21)].material, Material::Sand);
+        if (steps == 1) {
+            EXPECT_EQ(changed.front(), at) << "the first cell is the start";
+        } else {
+            EXPECT_LE(std::abs(x - at.first), 1) << "step " << steps;
+            EXPECT_LE(std::abs(y - at.second), 1) << "step " << steps;
+        }
+        at = changed.front();
+        before = after;
+        stepsInside = steps;
+    }
+    EXPECT_GT(stepsInside, 1);
+    EXPECT_LT(stepsInside, 400) << "a walk this long leaves a 21 x 21 buffer";
+
+    grid.terrainRng = draws;
+    std::vector<Particle> oneStep = ground;
+    grid.randomWalk(oneStep, 10, 10, Material::Plant, 1);
+    EXPECT_EQ(std::count_if(oneStep.begin(), oneStep.end(),
+                            [](const Particle& p) { return p.material == Material::Plant; }),
+              1);
+    EXPECT_EQ(oneStep[10 + 10 * 21].material, Material::Plant);
 }
 
 // ---- worlds of other sizes ----------------------------------------------------

@@ -90,24 +90,48 @@ bool rasterMatchesParticles(const ParticleGrid& grid)
     return true;
 }
 
+// One worker is the grid's own pass: slots in pool order, drawing from the
+// grid's own generator, every particle in the very cell the pass puts it in,
+// and a raster that shows them.
 TEST(WorldStep, OneWorkerIsTheGridsOwnPassAndReproducible)
 {
     auto first = churningWorld(160, 120);
     auto second = churningWorld(160, 120);
+    const std::uint64_t start = worldHash(*first);
     WorldStep stepFirst(*first, 1);
     WorldStep stepSecond(*second, 0);
-    for (int i = 0; i < 60; ++i) {
-        stepFirst.run();
-        stepSecond.run();
-    }
-    EXPECT_EQ(worldHash(*first), worldHash(*second));
+    EXPECT_EQ(stepFirst.workerCount(), 1);
+    EXPECT_EQ(stepFirst.threadCount(), 1);
+    EXPECT_EQ(stepSecond.workerCount(), 1);
 
     auto byHand = churningWorld(160, 120);
     for (int i = 0; i < 60; ++i) {
+        stepFirst.run();
+        stepSecond.run();
         byHand->update();
         byHand->updateColors();
+        ASSERT_EQ(first->cells, byHand->cells) << "step " << i;
+        ASSERT_TRUE(first->rng == byHand->rng) << "step " << i;
+        ASSERT_TRUE(rasterMatchesParticles(*first)) << "step " << i;
+        ASSERT_TRUE(gridIsConsistent(*first)) << "step " << i;
     }
+    EXPECT_NE(worldHash(*first), start) << "the churning world moved";
+    EXPECT_EQ(worldHash(*first), worldHash(*second));
+    EXPECT_EQ(first->cells, second->cells);
     EXPECT_EQ(worldHash(*byHand), worldHash(*first));
+}
+
+// Pool order is the cells' first order, top row first: in a one-wide shaft
+// the upper of two grains is updated while the lower still blocks it, so
+// only the lower one falls in the first step. Worked bottom up, both would.
+TEST(WorldStep, OneWorkerUpdatesInPoolOrder)
+{
+    auto grid = gridFromPicture({"#", "#", ".", ".", ".", ".", ".", "."});
+    WorldStep step(*grid, 1);
+    step.run();
+    EXPECT_EQ(grid->getParticle(0, 0)->material, Material::Stone);
+    EXPECT_EQ(grid->getParticle(0, 1)->material, Material::Empty);
+    EXPECT_TRUE(gridIsConsistent(*grid));
 }
 
 TEST(WorldStep, KeepsTheGridConsistentAndTheRasterTrueAfterEveryStep)
@@ -124,15 +148,24 @@ TEST(WorldStep, KeepsTheGridConsistentAndTheRasterTrueAfterEveryStep)
 TEST(WorldStep, GivesTheSameWorldWhateverTheWorkerCount)
 {
     std::vector<std::uint64_t> hashes;
+    std::vector<std::vector<std::int32_t>> placements;
     for (std::int32_t workers : {2, 3, 12}) {
         auto grid = churningWorld(333, 257); // tiles cut unevenly at both edges
+        const std::uint64_t start = worldHash(*grid);
         WorldStep step(*grid, workers);
+        EXPECT_EQ(step.workerCount(), workers);
         for (int i = 0; i < 150; ++i)
             step.run();
+        EXPECT_NE(worldHash(*grid), start) << workers << " workers moved nothing";
+        EXPECT_TRUE(gridIsConsistent(*grid)) << workers << " workers";
+        EXPECT_TRUE(rasterMatchesParticles(*grid)) << workers << " workers";
         hashes.push_back(worldHash(*grid));
+        placements.push_back(grid->cells);
     }
     EXPECT_EQ(hashes[0], hashes[1]);
     EXPECT_EQ(hashes[0], hashes[2]);
+    EXPECT_EQ(placements[0], placements[1]) << "every particle in the same cell";
+    EXPECT_EQ(placements[0], placements[2]) << "every particle in the same cell";
 }
 
 TEST(WorldStep, LosesNoParticleInAClosedBoxOfSandWaterAndOil)
@@ -193,8 +226,6 @@ TEST(WorldStep, ParticlesTooFastForATileAreStillUpdatedOnce)
     EXPECT_TRUE(gridIsConsistent(*grid));
 }
 
-// Many workers on a small, busy world for many steps: the thread sanitizer
-// build runs this to catch any unguarded access.
 // Dirt at rest with a hole under it is held by the lives of the dirt beside
 // it. The threaded step reads those lives from the cells' life bytes; a life
 // that does not fit a byte (above 254, or below zero as code may set it) must
@@ -301,17 +332,31 @@ TEST(WorldStep, AcidIsNeverPassedOverWhileItCanEat)
     EXPECT_LT(grid->getParticle(1, 1)->life, 100) << "acid eats the dirt under it in every step";
 }
 
+// Many workers on a small, busy world for many steps: the thread sanitizer
+// build runs this to catch any unguarded access. The world is checked before
+// every churn and at the end, and must come out as a run with two workers
+// leaves it.
 TEST(WorldStep, SoakWithManyWorkersOnAChurningWorld)
 {
     auto grid = churningWorld(192, 160);
+    auto pair = churningWorld(192, 160);
     WorldStep step(*grid, 12);
+    WorldStep pairStep(*pair, 2);
+    ASSERT_EQ(step.workerCount(), 12);
     for (int i = 1; i <= 2000; ++i) {
-        if (i % 200 == 0)
+        if (i % 200 == 0) {
+            ASSERT_TRUE(gridIsConsistent(*grid)) << "step " << i;
+            ASSERT_TRUE(rasterMatchesParticles(*grid)) << "step " << i;
+            ASSERT_EQ(worldHash(*grid), worldHash(*pair)) << "step " << i;
             churn(*grid, static_cast<std::uint32_t>(i)); // keep it busy
+            churn(*pair, static_cast<std::uint32_t>(i));
+        }
         step.run();
+        pairStep.run();
     }
     EXPECT_TRUE(gridIsConsistent(*grid));
     EXPECT_TRUE(rasterMatchesParticles(*grid));
+    EXPECT_EQ(worldHash(*grid), worldHash(*pair));
 }
 
 } // namespace

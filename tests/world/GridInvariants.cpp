@@ -1,0 +1,83 @@
+#include "GridInvariants.h"
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+char symbolOf(Material m)
+{
+    constexpr char symbols[] = ".ds#pwaof";
+    return m <= Material::Fire ? symbols[static_cast<std::size_t>(m)] : '?';
+}
+
+bool cellIsTrue(const ParticleGrid& grid, std::int32_t x, std::int32_t y)
+{
+    const auto cell = static_cast<std::size_t>(grid.indexOf(x, y));
+    const Particle& p = grid.particles[static_cast<std::size_t>(grid.cells[cell])];
+    const std::uint8_t tag = grid.cellTags[cell];
+    return p.x == x && p.y == y && (tag & ParticleGrid::tagMaterialBits) == ParticleGrid::materialTag(p.material) &&
+           ((tag & ParticleGrid::tagSettledBit) != 0) == isSettled(p) &&
+           ((tag & ParticleGrid::tagRestingBit) != 0) == (p.velX == 0 && p.velY == 0) &&
+           grid.cellLife[cell] == ParticleGrid::lifeByte(p.life) &&
+           ((tag & ParticleGrid::tagStaleColorBit) != 0 || grid.colors[cell] == p.color);
+}
+
+// What is wrong with one cell that cellIsTrue found wrong.
+std::string cellInconsistency(const ParticleGrid& grid, std::int32_t x, std::int32_t y)
+{
+    const auto cell = static_cast<std::size_t>(grid.indexOf(x, y));
+    const Particle& p = grid.particles[static_cast<std::size_t>(grid.cells[cell])];
+    std::ostringstream out;
+    if (p.x != x || p.y != y)
+        out << "particle in (" << x << ", " << y << ") says (" << p.x << ", " << p.y << ")";
+    else if ((grid.cellTags[cell] & ParticleGrid::tagMaterialBits) != ParticleGrid::materialTag(p.material))
+        out << "the tag of (" << x << ", " << y << ") says " << int{grid.tagAt(grid.indexOf(x, y))} << " for a "
+            << symbolOf(p.material);
+    else if (((grid.cellTags[cell] & ParticleGrid::tagSettledBit) != 0) != isSettled(p))
+        out << "the tag of (" << x << ", " << y << ") is wrong about settling";
+    else if (((grid.cellTags[cell] & ParticleGrid::tagRestingBit) != 0) != (p.velX == 0 && p.velY == 0))
+        out << "the tag of (" << x << ", " << y << ") is wrong about rest";
+    else if (grid.cellLife[cell] != ParticleGrid::lifeByte(p.life))
+        out << "the life byte of (" << x << ", " << y << ") is not " << p.life;
+    else
+        out << "the raster of (" << x << ", " << y << ") is not its particle's colour and not marked stale";
+    return out.str();
+}
+
+} // namespace
+
+std::string gridInconsistency(const ParticleGrid& grid)
+{
+    std::vector<bool> seen(grid.particles.size(), false);
+    for (std::int32_t y = 0; y < grid.height; ++y)
+        for (std::int32_t x = 0; x < grid.width; ++x) {
+            const std::int32_t slot = grid.cells[static_cast<std::size_t>(grid.indexOf(x, y))];
+            if (slot < 0 || slot >= grid.cellCount() || seen[static_cast<std::size_t>(slot)]) {
+                std::ostringstream out;
+                if (slot < 0 || slot >= grid.cellCount())
+                    out << "cell (" << x << ", " << y << ") refers to slot " << slot;
+                else
+                    out << "slot " << slot << " is in two cells";
+                return out.str();
+            }
+            seen[static_cast<std::size_t>(slot)] = true;
+            if (!cellIsTrue(grid, x, y))
+                return cellInconsistency(grid, x, y);
+        }
+    return {};
+}
+
+std::string unknownMaterial(const ParticleGrid& grid)
+{
+    for (std::int32_t y = 0; y < grid.height; ++y)
+        for (std::int32_t x = 0; x < grid.width; ++x) {
+            const Material m = grid.getParticle(x, y)->material;
+            if (m > Material::Fire) {
+                std::ostringstream out;
+                out << "the particle in (" << x << ", " << y << ") is of material " << static_cast<std::uint32_t>(m);
+                return out.str();
+            }
+        }
+    return {};
+}

@@ -1,0 +1,291 @@
+#!/usr/bin/env bash
+# Plays the real game for a while on a private virtual X server, pressing
+# keys and buttons at random the way a restless player would, and watches it:
+# the game must stay alive, its resident memory must stay flat after the first
+# minute, and a close request must end it with status 0.
+#
+#   tools/soak.sh [--seconds N] [--build DIR] [--game FILE] [--stage DIR]
+#                 [--request-close FILE] [--samples FILE] [--log FILE]
+#                 [--interval SECONDS] [--seed N] [--max-growth PERCENT]
+#                 [--close-within SECONDS] [--preload LIBRARY]
+#
+# --build names a build folder (default build): the game is DIR/game/cinderwell,
+# started from DIR/game where its assets are staged, and the close request is
+# sent by DIR/tests/request_close. --samples keeps the memory samples, one
+# "seconds kibibytes" line each; --log keeps what the game wrote to stderr.
+# --preload loads a library into the game before anything else (and so keeps
+# it loaded to the end). The exit status is 0 when every check passed.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+
+seconds=600
+build=build
+game=""
+stage=""
+request_close=""
+samples=""
+log=""
+interval=5
+seed=$$
+max_growth=5
+close_within=30
+preload=""
+inside=false
+
+usage() {
+  sed -n '2,18p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+}
+
+original_arguments=("$@")
+while [ "$#" -gt 0 ]; do
+  case $1 in
+    --seconds) seconds=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --game) game=$2; shift 2 ;;
+    --stage) stage=$2; shift 2 ;;
+    --request-close) request_close=$2; shift 2 ;;
+    --samples) samples=$2; shift 2 ;;
+    --log) log=$2; shift 2 ;;
+    --interval) interval=$2; shift 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    --max-growth) max_growth=$2; shift 2 ;;
+    --close-within) close_within=$2; shift 2 ;;
+    --preload) preload=$2; shift 2 ;;
+    --inside-xvfb) inside=true; shift ;;
+    *) usage ;;
+  esac
+done
+
+# The whole run happens on a virtual X server of its own.
+if [ "$inside" = false ]; then
+  exec "$root/tests/e2e/with_xvfb.sh" "${BASH_SOURCE[0]}" "${original_arguments[@]}" --inside-xvfb
+fi
+
+game=$(realpath "${game:-$build/game/cinderwell}")
+stage=$(realpath "${stage:-$build/game}")
+request_close=$(realpath "${request_close:-$build/tests/request_close}")
+for file in "$game" "$request_close"; do
+  [ -x "$file" ] || { echo "soak: $file is missing (build the game first)" >&2; exit 2; }
+done
+command -v xdotool >/dev/null || { echo "soak: xdotool is missing (Debian package xdotool)" >&2; exit 2; }
+
+work=$(mktemp -d)
+samples=${samples:-$work/samples}
+log=${log:-$work/game.log}
+: >"$samples"
+game_pid=""
+sampler_pid=""
+
+clean_up() {
+  if [ -n "$sampler_pid" ]; then kill "$sampler_pid" 2>/dev/null || true; fi
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+    kill -KILL "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap clean_up EXIT
+
+give_up() {
+  echo "FAIL: $*" >&2
+  echo "---- last lines the game wrote ($log) ----" >&2
+  tail -n 60 "$log" >&2 || true
+  exit 1
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# ---- the game and its memory ------------------------------------------------
+
+if [ -n "$preload" ]; then
+  (cd "$stage" && LD_PRELOAD="$preload" exec "$game") 2>"$log" &
+else
+  (cd "$stage" && exec "$game") 2>"$log" &
+fi
+game_pid=$!
+started=$(now_ms)
+
+resident_kib() {
+  awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null
+}
+
+sample_memory() {
+  local rss
+  while rss=$(resident_kib "$game_pid") && [ -n "$rss" ]; do
+    echo "$((($(now_ms) - started) / 1000)) $rss" >>"$samples"
+    sleep "$interval"
+  done
+}
+sample_memory &
+sampler_pid=$!
+
+window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Cinderwell$' | head -n 1) || true
+[ -n "$window" ] || give_up "the game window did not appear within 120 s"
+xdotool windowmove "$window" 0 0
+
+# ---- the restless player ----------------------------------------------------
+
+RANDOM=$seed
+held_keys=""
+
+chance() { [ $((RANDOM % 100)) -lt "$1" ]; }
+pause() { sleep "0.$(printf '%02d' $((RANDOM % 30 + 2)))"; }
+
+release_keys() {
+  local key
+  for key in $held_keys; do xdotool keyup "$key"; done
+  held_keys=""
+}
+
+hold_key() {
+  xdotool keydown "$1"
+  held_keys="$held_keys $1"
+}
+
+# Walking either way, sometimes with a jump or a swim stroke held as well.
+walk() {
+  release_keys
+  case $((RANDOM % 3)) in
+    0) hold_key a ;;
+    1) hold_key d ;;
+    2) ;;
+  esac
+  if chance 30; then hold_key w; fi
+  if chance 15; then hold_key s; fi
+}
+
+jump() {
+  xdotool keydown w
+  pause
+  xdotool keyup w
+}
+
+# Anywhere in the 800 x 600 window: all around the body, so the beam and the
+# sprayer point every way.
+point_inside() {
+  xdotool mousemove --window "$window" $((RANDOM % 800)) $((RANDOM % 600))
+}
+
+# Off the window entirely (the screen is 1280 x 1024, the window at 0, 0).
+point_outside() {
+  xdotool mousemove $((RANDOM % 400 + 860)) $((RANDOM % 300 + 700))
+}
+
+press_button() {
+  xdotool mousedown "$1"
+  pause
+  if chance 50; then point_inside; pause; fi
+  if chance 20; then point_outside; pause; fi
+  xdotool mouseup "$1"
+}
+
+dig() {
+  point_inside
+  press_button 1
+}
+
+# Every material the digit keys select, sprayed with the right button.
+spray() {
+  xdotool key $((RANDOM % 9 + 1))
+  point_inside
+  press_button 3
+}
+
+resize() {
+  case $((RANDOM % 5)) in
+    0) xdotool windowsize "$window" 1 1 ;;
+    1) xdotool windowsize "$window" $((RANDOM % 4 + 1)) $((RANDOM % 4 + 1)) ;;
+    2) xdotool windowsize "$window" $((RANDOM % 700 + 100)) $((RANDOM % 500 + 100)) ;;
+    3) xdotool windowsize "$window" 1200 1000 ;;
+    4) xdotool windowsize "$window" 800 600 ;;
+  esac
+}
+
+# One random act. The spawner brings the drilling enemies in on its own time.
+act() {
+  local roll=$((RANDOM % 100))
+  if [ "$roll" -lt 25 ]; then walk
+  elif [ "$roll" -lt 35 ]; then jump
+  elif [ "$roll" -lt 60 ]; then dig
+  elif [ "$roll" -lt 75 ]; then spray
+  elif [ "$roll" -lt 85 ]; then point_inside
+  elif [ "$roll" -lt 92 ]; then point_outside
+  else resize
+  fi
+}
+
+deadline=$((started + seconds * 1000))
+acts=0
+while [ "$(now_ms)" -lt "$deadline" ]; do
+  kill -0 "$game_pid" 2>/dev/null || break
+  # A window being torn down may refuse a request: that is the game's end,
+  # which the check below reports.
+  act 2>>"$work/xdotool.log" || true
+  acts=$((acts + 1))
+  pause
+done
+release_keys 2>/dev/null || true
+xdotool mouseup 1 2>/dev/null || true
+xdotool mouseup 3 2>/dev/null || true
+
+if ! kill -0 "$game_pid" 2>/dev/null; then
+  status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  give_up "the game ended by itself after $((($(now_ms) - started) / 1000)) s with status $status"
+fi
+echo "soak: $acts random acts in $seconds s; the game is alive"
+
+# ---- a normal close -----------------------------------------------------------
+
+xdotool windowsize "$window" 800 600 2>/dev/null || true
+"$request_close" "$window"
+close_deadline=$(($(now_ms) + close_within * 1000))
+while kill -0 "$game_pid" 2>/dev/null && [ "$(now_ms)" -lt "$close_deadline" ]; do
+  sleep 0.1
+done
+if kill -0 "$game_pid" 2>/dev/null; then
+  give_up "the game was still running $close_within s after the close request"
+fi
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+kill "$sampler_pid" 2>/dev/null || true
+wait "$sampler_pid" 2>/dev/null || true
+sampler_pid=""
+[ "$status" -eq 0 ] || give_up "exit status $status after the close request"
+echo "soak: exit status 0 after the close request"
+
+# ---- the memory curve ---------------------------------------------------------
+
+# One line per half minute, then the growth from the first minute on: the
+# highest sample after it against the highest within it. The resident size
+# of a healthy game swings by a few megabytes from one sample to the next as
+# the driver's buffers come and go; a leak shows as a peak that keeps rising.
+awk -v limit="$max_growth" '
+  { t[NR] = $1; kib[NR] = $2 }
+  END {
+    if (NR == 0) { print "soak: no memory sample"; exit 1 }
+    print "soak: resident memory (seconds, MiB)"
+    next_line = 0
+    for (i = 1; i <= NR; i++)
+      if (t[i] >= next_line || i == NR) {
+        printf "  %5d s  %8.1f MiB\n", t[i], kib[i] / 1024
+        next_line = t[i] - t[i] % 30 + 30
+      }
+    first = 0; later = 0; minute = 0
+    for (i = 1; i <= NR; i++) {
+      if (t[i] < 60) { if (kib[i] > first) first = kib[i]; continue }
+      if (minute == 0) minute = i
+      if (kib[i] > later) later = kib[i]
+    }
+    if (minute == 0 || minute == NR) { print "soak: too short to judge the growth after the first minute"; exit 0 }
+    growth = 100 * (later - first) / first
+    printf "soak: %.1f MiB at %d s, %.1f MiB at %d s; peak %.1f MiB in the first minute, %.1f MiB after it: growth %.2f %% (limit %s %%)\n",
+      kib[minute] / 1024, t[minute], kib[NR] / 1024, t[NR], first / 1024, later / 1024, growth, limit
+    exit !(growth < limit)
+  }' "$samples" || give_up "resident memory grew by $max_growth % or more after the first minute"
+echo "soak: passed"
