@@ -7,7 +7,9 @@ source "$(dirname "$0")/playing.sh"
 broken="$PLAY_DIR/broken_assets"
 cp -r "$STAGE/Graphics" "$STAGE/Font" "$STAGE/Shaders" --target-directory="$(mkdir -p "$broken" && echo "$broken")"
 rm "$broken/Graphics/GUI/health.png" "$broken/Graphics/Player/charactergun.png" "$broken/Shaders/flashlight-simple.sfx"
+rm "$broken/Graphics/Obstacles/drillEnemy.png"
 echo "not a picture" >"$broken/Graphics/GUI/air.png"
+echo "not a picture" >"$broken/Graphics/Obstacles/drillEnemyred2.png"
 echo "not a font" >"$broken/Font/ModernAntiqua.ttf"
 echo "void main() { this does not compile; }" >"$broken/Shaders/flashlight.sfx"
 
@@ -24,8 +26,9 @@ expect_reported_once() {
   lines=$(grep -cF "$1" "$PLAY_DIR/game.log" || true)
   if [ "$lines" -eq 1 ]; then pass "stderr names $1 once"; else fail "stderr names $1 on $lines lines"; fi
 }
+# The ten idle enemy slots built at start-up share one reading of their images.
 for file in Graphics/GUI/health.png Graphics/GUI/air.png Graphics/Player/charactergun.png \
-  Font/ModernAntiqua.ttf Shaders/flashlight-simple.sfx Shaders/flashlight.sfx; do
+  Graphics/Obstacles/drillEnemy.png Graphics/Obstacles/drillEnemyred2.png Font/ModernAntiqua.ttf Shaders/flashlight-simple.sfx Shaders/flashlight.sfx; do
   expect_reported_once "$file"
 done
 
