@@ -3,7 +3,7 @@
 # that once broke the world) in every build.
 add_library(world_operations STATIC fuzz/WorldOperations.cpp)
 target_include_directories(world_operations PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
-target_link_libraries(world_operations PUBLIC grid_invariants player world)
+target_link_libraries(world_operations PUBLIC grid_invariants player enemies world)
 
 add_executable(fuzz_regression_tests fuzz/regression_test.cpp)
 target_compile_definitions(fuzz_regression_tests PRIVATE CINDERWELL_FUZZ_INPUTS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz")

@@ -1,5 +1,6 @@
 #include "WorldOperations.h"
 
+#include "DrillEnemy.h"
 #include "GridInvariants.h"
 #include "Player.h"
 #include "WorldStep.h"
@@ -9,6 +10,7 @@
 #include <memory>
 #include <numbers>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -45,8 +47,8 @@ enum class Operation : std::uint8_t {
     Spray,      // player column, row, aim, material
     SetCell,    // column, row, material, life, velocities
     DamageCell, // column, row, amount
-    // EnemyBurst and EnemyDrilling come here, once the enemies can be placed
-    // in a world without a window.
+    EnemyBurst, // column, row, kind
+    EnemyDrill, // column, row, heading, speed, turn rate, health, target, updates
     Count
 };
 
@@ -86,8 +88,16 @@ std::unique_ptr<ParticleGrid> gridFromBytes(ByteReader& bytes)
 
 class WorldPlay {
 public:
-    explicit WorldPlay(std::unique_ptr<ParticleGrid> world) : grid(std::move(world)) { Player::grid = grid.get(); }
-    ~WorldPlay() { Player::grid = nullptr; }
+    explicit WorldPlay(std::unique_ptr<ParticleGrid> world) : grid(std::move(world))
+    {
+        Player::grid = grid.get();
+        DrillEnemy::grid = grid.get();
+    }
+    ~WorldPlay()
+    {
+        Player::grid = nullptr;
+        DrillEnemy::grid = nullptr;
+    }
     WorldPlay(const WorldPlay&) = delete;
     WorldPlay& operator=(const WorldPlay&) = delete;
 
@@ -101,6 +111,8 @@ public:
         case Operation::Spray: spray(bytes); return true;
         case Operation::SetCell: setCell(bytes); return true;
         case Operation::DamageCell: damageCell(bytes); return true;
+        case Operation::EnemyBurst: burstEnemy(bytes); return true;
+        case Operation::EnemyDrill: driveEnemy(bytes); return true;
         case Operation::Count: break;
         }
         return false; // a value no operation has yet
@@ -164,6 +176,43 @@ private:
         const std::int32_t x = bytes.below(grid->width);
         const std::int32_t y = bytes.below(grid->height);
         grid->getParticle(x, y)->damage(bytes.next());
+    }
+
+    // An enemy's top-left cell anywhere in the world or up to 40 cells
+    // beyond it, far enough to leave it.
+    std::pair<std::int32_t, std::int32_t> enemyCorner(ByteReader& bytes)
+    {
+        constexpr std::int32_t beyond = 40;
+        const std::int32_t x = bytes.below(grid->width + 2 * beyond) - beyond - DrillEnemy::halfSize;
+        const std::int32_t y = bytes.below(grid->height + 2 * beyond) - beyond - DrillEnemy::halfSize;
+        return {x, y};
+    }
+
+    static float angleFrom(std::uint8_t byte)
+    {
+        return static_cast<float>(byte) * 2.0f * std::numbers::pi_v<float> / 256.0f - std::numbers::pi_v<float>;
+    }
+
+    void burstEnemy(ByteReader& bytes)
+    {
+        const auto [x, y] = enemyCorner(bytes);
+        DrillEnemy enemy(x, y, 0.0f, 1.0f, 0.0f, 1, (bytes.next() & 1) != 0);
+        enemy.destroy();
+    }
+
+    // Several updates of one enemy: drilling, wearing, steering, moving, and
+    // perhaps its burst or its leaving the world.
+    void driveEnemy(ByteReader& bytes)
+    {
+        const auto [x, y] = enemyCorner(bytes);
+        const float heading = angleFrom(bytes.next());
+        const float speed = static_cast<float>(bytes.next()) / 32.0f;
+        const float turnRate = static_cast<float>(bytes.next()) / 1024.0f;
+        const std::int32_t health = 1 + bytes.next() * 8;
+        const float target = angleFrom(bytes.next());
+        DrillEnemy enemy(x, y, heading, speed, turnRate, health, (bytes.next() & 1) != 0);
+        for (std::int32_t update = 0; update <= bytes.below(16) && enemy.health > 0; ++update)
+            enemy.update(target);
     }
 
     std::unique_ptr<ParticleGrid> grid;
