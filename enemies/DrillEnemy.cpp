@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -40,24 +39,30 @@ void loadFrame(Frame frame, const char* path)
 constexpr double pi = std::numbers::pi;
 constexpr double twoPi = 2.0 * std::numbers::pi;
 
-constexpr std::int32_t fireCost = 20;   // health per fire cell in the diamond
-constexpr std::int32_t acidCost = 1;    // health per acid cell in the diamond
-constexpr std::int32_t acidWear = 2;    // life the acid loses to the drill
-constexpr std::int32_t eaten = 99999;   // damage that empties any cell
-constexpr std::int32_t markReach = 6;   // the beam-mark square: columns centre -6 .. centre +6
-constexpr std::int32_t markTop = 2;     //   and rows y + 2 .. y + 14
+constexpr std::int32_t fireCost = 20; // health per fire cell in the diamond
+constexpr std::int32_t acidCost = 1;  // health per acid cell in the diamond
+constexpr std::int32_t acidWear = 2;  // life the acid loses to the drill
+constexpr std::int32_t eaten = 99999; // damage that empties any cell
+constexpr std::int32_t markReach = 6; // the beam-mark square: columns centre -6 .. centre +6
+constexpr std::int32_t markTop = 2;   //   and rows y + 2 .. y + 14
 constexpr std::int32_t markBottom = 14;
-constexpr std::uint8_t beamRed = 255;   // a beam mark's red channel
+constexpr std::uint8_t beamRed = 255; // a beam mark's red channel
 
 // Positions are kept this far from the limits of a 32-bit column, so that a
 // body corner plus any offset of the body stays a valid number.
 constexpr float farthestPosition = 1.0e9f;
 
-// The cell an enemy touches at column col, row row, or null outside the grid.
-// The sum is taken wide: an enemy far outside the world must not overflow it.
+// Cells an enemy touches are named wide: the sum of a corner far outside the
+// world and an offset must not overflow.
+bool insideGrid(const ParticleGrid& grid, std::int64_t col, std::int64_t row)
+{
+    return col >= 0 && row >= 0 && col < grid.width && row < grid.height;
+}
+
+// The particle at column col, row row, or null outside the grid.
 Particle* particleAt(ParticleGrid& grid, std::int64_t col, std::int64_t row)
 {
-    if (col < 0 || row < 0 || col >= grid.width || row >= grid.height)
+    if (!insideGrid(grid, col, row))
         return nullptr;
     return grid.getParticle(static_cast<std::int32_t>(col), static_cast<std::int32_t>(row));
 }
@@ -169,7 +174,7 @@ std::int32_t DrillEnemy::beamMarksAround() const
     for (std::int64_t i = -markReach; i <= markReach; ++i)
         for (std::int64_t row = std::int64_t{y} + markTop; row <= std::int64_t{y} + markBottom; ++row) {
             const std::int64_t col = std::int64_t{x} + halfSize + i;
-            if (particleAt(*grid, col, row) != nullptr &&
+            if (insideGrid(*grid, col, row) &&
                 grid->getColor(static_cast<std::int32_t>(col), static_cast<std::int32_t>(row)).r == beamRed)
                 ++marks;
         }
@@ -222,7 +227,7 @@ void DrillEnemy::explode()
             const int r3 = std::rand();
             const std::int64_t col = std::int64_t{x} + halfSize + i;
             const std::int64_t row = std::int64_t{y} + k;
-            if (particleAt(*grid, col, row) != nullptr)
+            if (insideGrid(*grid, col, row))
                 grid->setParticle(Particle(burst, static_cast<std::int32_t>(col), static_cast<std::int32_t>(row),
                                            r3 % 11 - 5, r2 % 11 - 5, r1 % 200));
         }
