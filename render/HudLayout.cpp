@@ -8,6 +8,7 @@ HudLayout HudLayout::forArea(std::uint32_t worldOffsetX, std::uint32_t worldOffs
     HudLayout layout;
     layout.leftInventory = {left - 120.0f, top + 100.0f};
     layout.rightInventory = {left - 50.0f, top + 100.0f};
+    layout.selectedSwatch = layout.leftInventory + sf::Vector2f(9.0f, 10.0f);
     layout.healthIcon = {left - 126.0f, top + 25.0f};
     layout.healthBar = {left - 110.0f, top + 26.0f};
     layout.airIcon = {left - 126.0f, top + 40.0f};

@@ -10,6 +10,7 @@
 struct HudLayout {
     sf::Vector2f leftInventory;
     sf::Vector2f rightInventory;
+    sf::Vector2f selectedSwatch; // fills the top slot of the left panel
     sf::Vector2f healthIcon;
     sf::Vector2f healthBar;
     sf::Vector2f airIcon;
@@ -19,6 +20,9 @@ struct HudLayout {
     sf::Vector2f creditText;
 
     static constexpr float barHeight = 14.0f;
+    // The hollow of the inventory panel's top slot, as the asset tool paints it.
+    static constexpr float swatchWidth = 30.0f;
+    static constexpr float swatchHeight = 20.0f;
     static constexpr unsigned depthTextSize = 20;
     static constexpr unsigned smallTextSize = 18;
 

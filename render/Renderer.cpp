@@ -120,6 +120,7 @@ void Renderer::loadHudImages()
         HudLayout::forArea(worldOffsetX, worldOffsetY, windowWidth, windowHeight, worldHeight);
     showWhole(leftInventorySprite, inventoryTexture, layout.leftInventory);
     showWhole(rightInventorySprite, inventoryTexture, layout.rightInventory);
+    layOutArea(selectedSwatch, layout.selectedSwatch, {HudLayout::swatchWidth, HudLayout::swatchHeight});
     showWhole(healthIcon, healthTexture, layout.healthIcon);
     showWhole(airIcon, airTexture, layout.airIcon);
 }
@@ -186,6 +187,7 @@ void Renderer::drawFrame()
     pollEvents();
     window->clear(sf::Color::Black);
     window->draw(leftInventorySprite);
+    drawSelectedSwatch();
     window->draw(rightInventorySprite);
     window->draw(worldBackground);
     drawEnemies();
@@ -195,6 +197,15 @@ void Renderer::drawFrame()
     drawWorld();
     window->display();
     finishFrameTiming();
+}
+
+void Renderer::drawSelectedSwatch()
+{
+    const std::optional<Color> color = swatchColor(selectedMaterial);
+    if (!color)
+        return;
+    selectedSwatch.setFillColor(sf::Color(color->r, color->g, color->b, color->a));
+    window->draw(selectedSwatch);
 }
 
 void Renderer::drawEnemies()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "Material.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -66,6 +67,8 @@ public:
     sf::Shader simpleShader;
     sf::Shader fullShader;
     bool showAuthor = false;
+    // What the right button sprays; the game sets it every pass.
+    Material selectedMaterial = Material::Empty;
     sf::RectangleShape worldFrame;
     sf::RectangleShape worldMask;
     sf::RectangleShape worldBackground;
@@ -73,6 +76,7 @@ public:
     sf::RectangleShape healthBar;
     sf::RectangleShape airFrame;
     sf::RectangleShape airBar;
+    sf::RectangleShape selectedSwatch;
     sf::Sprite leftInventorySprite;
     sf::Sprite rightInventorySprite;
     sf::Sprite healthIcon;
@@ -97,6 +101,7 @@ private:
     void layOutWorldArea();
     void layOutBars();
     void loadHudImages();
+    void drawSelectedSwatch();
     void drawEnemies();
     void drawPlayerAndHud();
     void drawBars();

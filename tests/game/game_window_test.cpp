@@ -159,6 +159,16 @@ TEST_F(GameInWindow, DigitKeysAlternateAcrossPasses)
     EXPECT_EQ(game.selectedMaterial, Material::Dirt);
 }
 
+TEST_F(GameInWindow, TheRendererLearnsTheChoiceInTheSamePass)
+{
+    game.beginRun();
+    EXPECT_EQ(game.renderer->selectedMaterial, Material::Empty);
+    game.runPass(holdingDigits({3}));
+    EXPECT_EQ(game.renderer->selectedMaterial, Material::Water);
+    game.runPass(holdingDigits({1}));
+    EXPECT_EQ(game.renderer->selectedMaterial, Material::Empty);
+}
+
 TEST_F(GameInWindow, ACloseRequestEndsTheLoopAfterThePass)
 {
     game.beginRun();

@@ -110,6 +110,7 @@ TEST(Layout, WithTheGamesSizes)
     const HudLayout layout = HudLayout::forArea(150, 50, 800, 600, 500);
     EXPECT_EQ(layout.leftInventory, sf::Vector2f(30, 150));
     EXPECT_EQ(layout.rightInventory, sf::Vector2f(100, 150));
+    EXPECT_EQ(layout.selectedSwatch, sf::Vector2f(39, 160));
     EXPECT_EQ(layout.healthIcon, sf::Vector2f(24, 75));
     EXPECT_EQ(layout.healthBar, sf::Vector2f(40, 76));
     EXPECT_EQ(layout.airIcon, sf::Vector2f(24, 90));
@@ -117,4 +118,27 @@ TEST(Layout, WithTheGamesSizes)
     EXPECT_EQ(layout.depthText, sf::Vector2f(150, 550));
     EXPECT_EQ(layout.frameRateText, sf::Vector2f(0, 0));
     EXPECT_EQ(layout.creditText, sf::Vector2f(600, 580));
+}
+
+TEST(Swatch, ShowsTheChosenMaterialOpaque)
+{
+    const struct {
+        Material material;
+        Color color;
+    } cases[] = {
+        {Material::Dirt, {160, 82, 45, 255}},  {Material::Sand, {255, 255, 0, 255}},
+        {Material::Stone, {222, 222, 222, 255}}, {Material::Plant, {0, 128, 0, 255}},
+        {Material::Water, {0, 100, 255, 255}},  {Material::Acid, {0, 255, 0, 255}},
+        {Material::Oil, {178, 34, 34, 255}},    {Material::Fire, {255, 0, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Color> color = swatchColor(c.material);
+        ASSERT_TRUE(color.has_value()) << static_cast<int>(c.material);
+        EXPECT_EQ(*color, c.color) << static_cast<int>(c.material);
+    }
+}
+
+TEST(Swatch, NothingForKeyOne)
+{
+    EXPECT_FALSE(swatchColor(Material::Empty).has_value());
 }
