@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -25,6 +26,12 @@ struct HudLayout {
     static constexpr float swatchHeight = 20.0f;
     static constexpr unsigned depthTextSize = 20;
     static constexpr unsigned smallTextSize = 18;
+
+    // Where a text meant for position goes so that its glyphs, which cover
+    // glyphBounds relative to the position, lie wholly inside the logical
+    // area: moved back by the whole pixels it would stick out, and no further.
+    static sf::Vector2f keepInside(sf::Vector2f position, sf::FloatRect glyphBounds, std::uint32_t areaWidth,
+                                   std::uint32_t areaHeight);
 
     static HudLayout forArea(std::uint32_t worldOffsetX, std::uint32_t worldOffsetY, std::uint32_t windowWidth,
                              std::uint32_t windowHeight, std::uint32_t worldHeight);

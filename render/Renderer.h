@@ -9,6 +9,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Clock.hpp>
@@ -45,6 +46,10 @@ public:
     // The pointer in logical pixels; not clamped to the window.
     sf::Vector2i getMousePosition() const;
     void recordFrameTime(float seconds);
+
+    // Gives the HUD's text object its string and size and puts it at
+    // position, or as near as keeps every glyph inside the window.
+    void setHudText(sf::Text& text, const std::string& string, unsigned characterSize, sf::Vector2f position) const;
 
     void loadHud();
     void loadShaders();

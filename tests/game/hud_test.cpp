@@ -142,3 +142,23 @@ TEST(Swatch, NothingForKeyOne)
 {
     EXPECT_FALSE(swatchColor(Material::Empty).has_value());
 }
+
+TEST(TextsInside, MoveOnlyByWhatSticksOut)
+{
+    const struct {
+        sf::Vector2f position;
+        sf::FloatRect glyphs;
+        sf::Vector2f placed;
+    } cases[] = {
+        {{150, 550}, {1, 5, 120, 19}, {150, 550}},  // well inside: stays
+        {{600, 580}, {1, 4, 130, 17}, {600, 579}},  // bottom edge, one row out
+        {{600, 580}, {1, 4, 130, 16}, {600, 580}},   // ends on the edge: stays
+        {{600, 580}, {1, 4, 130, 19.2f}, {600, 576}}, // part-pixels round up
+        {{700, 10}, {0, 4, 130, 14}, {670, 10}},    // right edge
+        {{-5, -8}, {2, 4, 50, 14}, {-2, -4}},       // top-left corner
+        {{0, 0}, {1, 5, 60, 13}, {0, 0}},           // the frame rate's corner
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HudLayout::keepInside(c.position, c.glyphs, 800, 600), c.placed)
+            << c.position.x << ", " << c.position.y;
+}
