@@ -58,7 +58,9 @@ package: build
 	tests/package/check_deb.sh $$(ls -t $(BUILD)/cinderwell_*.deb | head -n 1)
 
 # Installs the package on this machine with apt-get, plays the installed game
-# from / under a private Xvfb, then removes it again (as root).
+# from / under a private Xvfb, then removes it again (as root). With
+# ROOT=<folder made by debootstrap> in the environment it does so in that
+# clean Debian root instead.
 package-install-test: package
 	cd / && $(CURDIR)/tests/e2e/with_xvfb.sh $(CURDIR)/tests/package/install_and_play.sh \
 	  $$(ls -t $(CURDIR)/$(BUILD)/cinderwell_*.deb | head -n 1) $(CURDIR)/$(BUILD)/tests/request_close
