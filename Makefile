@@ -1,11 +1,13 @@
 # Cinderwell: `make test` installs what is missing, builds and runs every test;
-# `make run` starts the game. `make soak`, `make sanitize` and `make fuzz` are
-# the long checks CI runs after the tests.
+# `make run` starts the game; `make package` builds the Debian package.
+# `make soak`, `make sanitize` and `make fuzz` are the long checks CI runs
+# after the tests.
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake make g++ clang libclang-rt-14-dev llvm libsfml-dev libgtest-dev \
-            libx11-dev xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core
+            libx11-dev xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core \
+            dpkg-dev file desktop-file-utils
 
 # How long the soak plays (CI plays 120 s), each sanitized game plays, and the
 # fuzzer runs, in seconds.
@@ -26,7 +28,7 @@ ASAN_CONFIG := $(CLANG_DEBUG) -DCINDERWELL_FUZZ=ON -DCMAKE_CXX_FLAGS="$(ASAN_FLA
 # inputs, and the game with the program that asks it to close.
 SANITIZED_TARGETS := world_tests fuzz_regression_tests cinderwell request_close
 
-.PHONY: all deps build test sanitize sanitize-asan sanitize-tsan soak fuzz bench run clean
+.PHONY: all deps build test sanitize sanitize-asan sanitize-tsan soak fuzz bench run package package-install-test clean
 
 all: build
 
@@ -86,6 +88,20 @@ bench: build
 run: build
 	@if [ -z "$$DISPLAY" ]; then echo "make run: no display (DISPLAY is not set); start the game on a desktop."; exit 1; fi
 	cd $(BUILD)/game && ./cinderwell
+
+# The Debian package, checked without installing it: dependencies, files,
+# desktop entry and icon.
+package: build
+	cmake --build $(BUILD) --target package
+	tests/package/check_deb.sh $$(ls -t $(BUILD)/cinderwell_*.deb | head -n 1)
+
+# Installs the package on this machine with apt-get, plays the installed game
+# from / under a private Xvfb, then removes it again (as root). With
+# ROOT=<folder made by debootstrap> in the environment it does so in that
+# clean Debian root instead.
+package-install-test: package
+	cd / && $(CURDIR)/tests/e2e/with_xvfb.sh $(CURDIR)/tests/package/install_and_play.sh \
+	  $$(ls -t $(CURDIR)/$(BUILD)/cinderwell_*.deb | head -n 1) $(CURDIR)/$(BUILD)/tests/request_close
 
 clean:
 	rm -rf $(BUILD) build-tsan build-asan

@@ -115,6 +115,7 @@ void Game::beginRun()
     spawnClock.restart();
     grid->initialize();
     selectedMaterial = Material::Empty;
+    renderer->selectedMaterial = selectedMaterial;
     passCounter = 0;
 }
 
@@ -146,6 +147,7 @@ void Game::runPass(const InputState& input)
     if (renderer->quitRequested)
         quit = true;
     selectedMaterial = selectMaterial(selectedMaterial, input.digitHeld);
+    renderer->selectedMaterial = selectedMaterial;
     stepWorldWhenDue();
     steerPlayer(input);
     useTools(input);

@@ -1,5 +1,6 @@
 #include "HudMath.h"
 
+#include "Particle.h"
 #include "Player.h"
 
 std::uint64_t depthInFeet(std::uint64_t depthOffset, std::int32_t playerY)
@@ -53,4 +54,13 @@ void recordFrameTime(std::queue<float>& frameTimes, float& frameTimeSum, float s
 float barWidth(std::int32_t value, std::int32_t maximum)
 {
     return static_cast<float>(value) / static_cast<float>(maximum) * fullBarWidth;
+}
+
+std::optional<Color> swatchColor(Material material)
+{
+    if (material == Material::Empty)
+        return std::nullopt;
+    Color color = setColor(material, {});
+    color.a = 255;
+    return color;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Color.h"
+#include "Material.h"
+
 #include <cstdint>
+#include <optional>
 #include <queue>
 #include <string>
 
@@ -40,3 +44,7 @@ void recordFrameTime(std::queue<float>& frameTimes, float& frameTimeSum, float s
 
 // A bar's width for value out of maximum; 100 when full, not clamped.
 float barWidth(std::int32_t value, std::int32_t maximum);
+
+// The colour of the swatch that shows the material the right button sprays:
+// the material's own colour, opaque. Nothing for Empty (key 1).
+std::optional<Color> swatchColor(Material material);

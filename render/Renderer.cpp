@@ -9,7 +9,6 @@
 #include "Player.h"
 #include "WorldArea.h"
 
-#include <SFML/Graphics/Text.hpp>
 #include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
@@ -139,6 +138,7 @@ void Renderer::loadHudImages()
         HudLayout::forArea(worldOffsetX, worldOffsetY, windowWidth, windowHeight, worldHeight);
     showWhole(leftInventorySprite, inventoryTexture, layout.leftInventory);
     showWhole(rightInventorySprite, inventoryTexture, layout.rightInventory);
+    layOutArea(selectedSwatch, layout.selectedSwatch, {HudLayout::swatchWidth, HudLayout::swatchHeight});
     showWhole(healthIcon, healthTexture, layout.healthIcon);
     showWhole(airIcon, airTexture, layout.airIcon);
 }
@@ -205,6 +205,7 @@ void Renderer::drawFrame()
     pollEvents();
     window->clear(sf::Color::Black);
     window->draw(leftInventorySprite);
+    drawSelectedSwatch();
     window->draw(rightInventorySprite);
     window->draw(worldBackground);
     drawEnemies();
@@ -214,6 +215,15 @@ void Renderer::drawFrame()
     drawWorld();
     window->display();
     finishFrameTiming();
+}
+
+void Renderer::drawSelectedSwatch()
+{
+    const std::optional<Color> color = swatchColor(selectedMaterial);
+    if (!color)
+        return;
+    selectedSwatch.setFillColor(sf::Color(color->r, color->g, color->b, color->a));
+    window->draw(selectedSwatch);
 }
 
 void Renderer::drawEnemies()
@@ -251,20 +261,29 @@ void Renderer::drawTexts()
 {
     const HudLayout layout =
         HudLayout::forArea(worldOffsetX, worldOffsetY, windowWidth, windowHeight, worldHeight);
-    sf::Text text(depthText(depthInFeet(player->depthOffset, player->y)), font, HudLayout::depthTextSize);
-    text.setPosition(layout.depthText);
+    sf::Text text;
+    text.setFont(font);
+    setHudText(text, depthText(depthInFeet(player->depthOffset, player->y)), HudLayout::depthTextSize,
+               layout.depthText);
     window->draw(text);
 
-    text.setString(frameRateText(frameRate(frameTimeSum)));
-    text.setCharacterSize(HudLayout::smallTextSize);
-    text.setPosition(layout.frameRateText);
+    setHudText(text, frameRateText(frameRate(frameTimeSum)), HudLayout::smallTextSize, layout.frameRateText);
     window->draw(text);
 
     if (!showAuthor)
         return;
-    text.setString(creditLine);
-    text.setPosition(layout.creditText);
+    setHudText(text, creditLine, HudLayout::smallTextSize, layout.creditText);
     window->draw(text);
+}
+
+// The credit line's place near the bottom edge leaves no room for the
+// descenders of a real font; it moves up by what sticks out.
+void Renderer::setHudText(sf::Text& text, const std::string& string, unsigned characterSize,
+                          sf::Vector2f position) const
+{
+    text.setString(string);
+    text.setCharacterSize(characterSize);
+    text.setPosition(HudLayout::keepInside(position, text.getLocalBounds(), windowWidth, windowHeight));
 }
 
 void Renderer::drawWorld()

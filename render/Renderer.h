@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "Material.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -8,6 +9,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Shader.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Clock.hpp>
@@ -45,6 +47,10 @@ public:
     sf::Vector2i getMousePosition() const;
     void recordFrameTime(float seconds);
 
+    // Gives the HUD's text object its string and size and puts it at
+    // position, or as near as keeps every glyph inside the window.
+    void setHudText(sf::Text& text, const std::string& string, unsigned characterSize, sf::Vector2f position) const;
+
     void loadHud();
     void loadShaders();
     // Hands the chosen flashlight its values for this frame.
@@ -66,6 +72,8 @@ public:
     sf::Shader simpleShader;
     sf::Shader fullShader;
     bool showAuthor = false;
+    // What the right button sprays; the game sets it every pass.
+    Material selectedMaterial = Material::Empty;
     sf::RectangleShape worldFrame;
     sf::RectangleShape worldMask;
     sf::RectangleShape worldBackground;
@@ -73,6 +81,7 @@ public:
     sf::RectangleShape healthBar;
     sf::RectangleShape airFrame;
     sf::RectangleShape airBar;
+    sf::RectangleShape selectedSwatch;
     sf::Sprite leftInventorySprite;
     sf::Sprite rightInventorySprite;
     sf::Sprite healthIcon;
@@ -97,6 +106,7 @@ private:
     void layOutWorldArea();
     void layOutBars();
     void loadHudImages();
+    void drawSelectedSwatch();
     void drawEnemies();
     void drawPlayerAndHud();
     void drawBars();

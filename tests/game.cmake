@@ -40,7 +40,7 @@ endif()
 add_executable(request_close e2e/request_close.cpp)
 target_link_libraries(request_close PRIVATE X11::X11)
 
-foreach(scene first_frame show_author missing_assets broken_assets)
+foreach(scene first_frame show_author missing_assets broken_assets inventory_swatch)
   add_test(NAME e2e_${scene} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh)
   set_tests_properties(e2e_${scene} PROPERTIES
     LABELS display

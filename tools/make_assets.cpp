@@ -1,5 +1,5 @@
 // Writes the game's pixel-art images (player, gun, drill enemies, GUI icons)
-// as PNG files. Every picture is an ASCII pixel map below: one character per
+// and the desktop icon as PNG files. Every picture is an ASCII pixel map below: one character per
 // pixel, looked up in the picture's palette. '.' is always transparent.
 //
 // Usage: make_assets [output-directory]   (default: current directory)
@@ -299,6 +299,49 @@ const std::vector<RowRun> panelBottom{
 
 constexpr int inventorySlots = 5;
 
+// ---------------------------------------------------------- desktop icon ---
+
+// The miner's helmeted head in a cave, above dirt with water and fire in it;
+// painted at 16 x 16 and enlarged to the 48 x 48 a desktop menu shows.
+const Palette iconPalette{
+    {'k', {28, 22, 30}},    // outline
+    {'a', {40, 20, 10}},    // cave, the world's background
+    {'y', {232, 184, 48}},  // helmet
+    {'Y', {252, 232, 130}}, // helmet shine
+    {'o', {170, 120, 30}},  // helmet brim
+    {'w', {255, 252, 210}}, // lamp glass
+    {'l', {255, 236, 160}}, // lamp light
+    {'h', {96, 58, 34}},    // hair
+    {'s', {236, 188, 148}}, // skin
+    {'S', {196, 142, 108}}, // skin shade
+    {'d', {160, 82, 45}},   // dirt
+    {'D', {120, 60, 32}},   // dirt shade
+    {'b', {0, 100, 255}},   // water
+    {'f', {255, 60, 0}},    // fire
+    {'F', {255, 200, 40}},  // fire core
+};
+
+const PixelMap desktopIcon{
+    ".kkkkkkkkkkkkkk.",
+    "kaaaaaaaaaaaaaak",
+    "kaaaaakkkkkaaaak",
+    "kaaaakyYYyykaaak",
+    "kaaakyYyyyyykkak",
+    "kaaakyyyyyyykwlk",
+    "kaakoooooooookak",
+    "kaaakkkkkkkkkaak",
+    "kaaakhsssssskaak",
+    "kaaakhsskssskaak",
+    "kaaaakSsssskaaak",
+    "kdddddkkkkkkdddk",
+    "kdDdbbbbbdDfFdDk",
+    "kDdddbbbddfFfddk",
+    "kdDdDddDdDdDdDdk",
+    ".kkkkkkkkkkkkkk.",
+};
+
+constexpr unsigned iconScale = 3;
+
 // ---------------------------------------------------------------- output ---
 
 sf::Color colourOf(char symbol, const Palette& palette)
@@ -350,6 +393,18 @@ PixelMap inventoryPanel()
     return map;
 }
 
+// Every pixel becomes a square of factor x factor: pixel art stays sharp.
+sf::Image enlarge(const sf::Image& small, unsigned factor)
+{
+    const sf::Vector2u size = small.getSize();
+    sf::Image large;
+    large.create(size.x * factor, size.y * factor, transparent);
+    for (unsigned y = 0; y < size.y * factor; ++y)
+        for (unsigned x = 0; x < size.x * factor; ++x)
+            large.setPixel(x, y, small.getPixel(x / factor, y / factor));
+    return large;
+}
+
 void save(const sf::Image& image, const std::filesystem::path& file)
 {
     std::filesystem::create_directories(file.parent_path());
@@ -375,6 +430,8 @@ void writeAll(const std::filesystem::path& root)
     save(paint(inventoryPanel(), panelPalette), gui / "inventory.png");
     save(paint(heart, heartPalette), gui / "health.png");
     save(paint(airBubble, airPalette), gui / "air.png");
+
+    save(enlarge(paint(desktopIcon, iconPalette), iconScale), root / "packaging" / "cinderwell.png");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // input records. Runs under a virtual X server, from the staged asset folder.
 
 #include "Game.h"
+#include "HudMath.h"
 #include "OutlineRing.h"
 #include "PassLogic.h"
 #include "SpawnRanges.h"
@@ -159,6 +160,43 @@ TEST_F(GameInWindow, DigitKeysAlternateAcrossPasses)
     EXPECT_EQ(game.selectedMaterial, Material::Water);
     game.runPass(input);
     EXPECT_EQ(game.selectedMaterial, Material::Dirt);
+}
+
+TEST_F(GameInWindow, TheRendererLearnsTheChoiceInTheSamePass)
+{
+    game.beginRun();
+    EXPECT_EQ(game.renderer->selectedMaterial, Material::Empty);
+    game.runPass(holdingDigits({3}));
+    EXPECT_EQ(game.renderer->selectedMaterial, Material::Water);
+    game.runPass(holdingDigits({1}));
+    EXPECT_EQ(game.renderer->selectedMaterial, Material::Empty);
+}
+
+// With the bundled font: the longest depth figure, a frame rate and the credit line.
+TEST_F(GameInWindow, EveryHudTextLiesInsideTheWindow)
+{
+    const struct {
+        std::string string;
+        unsigned size;
+        sf::Vector2f position;
+    } texts[] = {
+        {depthText(18446744073709551615ull), 20, {150, 550}},
+        {frameRateText(1000000000), 18, {0, 0}},
+        {"Made by Tovrel", 18, {600, 580}},
+    };
+    ASSERT_GT(game.renderer->font.getInfo().family.size(), 0u) << "run from the staged asset folder";
+    for (const auto& t : texts) {
+        sf::Text text;
+        text.setFont(game.renderer->font);
+        game.renderer->setHudText(text, t.string, t.size, t.position);
+        const sf::FloatRect glyphs = text.getGlobalBounds();
+        EXPECT_GE(glyphs.left, 0.0f) << t.string;
+        EXPECT_GE(glyphs.top, 0.0f) << t.string;
+        EXPECT_LE(glyphs.left + glyphs.width, 800.0f) << t.string;
+        EXPECT_LE(glyphs.top + glyphs.height, 600.0f) << t.string;
+        EXPECT_EQ(text.getPosition().x, t.position.x) << t.string;
+        EXPECT_LE(t.position.y - text.getPosition().y, 6.0f) << t.string;
+    }
 }
 
 TEST_F(GameInWindow, ACloseRequestEndsTheLoopAfterThePass)

@@ -110,6 +110,7 @@ TEST(Layout, WithTheGamesSizes)
     const HudLayout layout = HudLayout::forArea(150, 50, 800, 600, 500);
     EXPECT_EQ(layout.leftInventory, sf::Vector2f(30, 150));
     EXPECT_EQ(layout.rightInventory, sf::Vector2f(100, 150));
+    EXPECT_EQ(layout.selectedSwatch, sf::Vector2f(39, 160));
     EXPECT_EQ(layout.healthIcon, sf::Vector2f(24, 75));
     EXPECT_EQ(layout.healthBar, sf::Vector2f(40, 76));
     EXPECT_EQ(layout.airIcon, sf::Vector2f(24, 90));
@@ -117,4 +118,47 @@ TEST(Layout, WithTheGamesSizes)
     EXPECT_EQ(layout.depthText, sf::Vector2f(150, 550));
     EXPECT_EQ(layout.frameRateText, sf::Vector2f(0, 0));
     EXPECT_EQ(layout.creditText, sf::Vector2f(600, 580));
+}
+
+TEST(Swatch, ShowsTheChosenMaterialOpaque)
+{
+    const struct {
+        Material material;
+        Color color;
+    } cases[] = {
+        {Material::Dirt, {160, 82, 45, 255}},  {Material::Sand, {255, 255, 0, 255}},
+        {Material::Stone, {222, 222, 222, 255}}, {Material::Plant, {0, 128, 0, 255}},
+        {Material::Water, {0, 100, 255, 255}},  {Material::Acid, {0, 255, 0, 255}},
+        {Material::Oil, {178, 34, 34, 255}},    {Material::Fire, {255, 0, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Color> color = swatchColor(c.material);
+        ASSERT_TRUE(color.has_value()) << static_cast<int>(c.material);
+        EXPECT_EQ(*color, c.color) << static_cast<int>(c.material);
+    }
+}
+
+TEST(Swatch, NothingForKeyOne)
+{
+    EXPECT_FALSE(swatchColor(Material::Empty).has_value());
+}
+
+TEST(TextsInside, MoveOnlyByWhatSticksOut)
+{
+    const struct {
+        sf::Vector2f position;
+        sf::FloatRect glyphs;
+        sf::Vector2f placed;
+    } cases[] = {
+        {{150, 550}, {1, 5, 120, 19}, {150, 550}},  // well inside: stays
+        {{600, 580}, {1, 4, 130, 17}, {600, 579}},  // bottom edge, one row out
+        {{600, 580}, {1, 4, 130, 16}, {600, 580}},   // ends on the edge: stays
+        {{600, 580}, {1, 4, 130, 19.2f}, {600, 576}}, // part-pixels round up
+        {{700, 10}, {0, 4, 130, 14}, {670, 10}},    // right edge
+        {{-5, -8}, {2, 4, 50, 14}, {-2, -4}},       // top-left corner
+        {{0, 0}, {1, 5, 60, 13}, {0, 0}},           // the frame rate's corner
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HudLayout::keepInside(c.position, c.glyphs, 800, 600), c.placed)
+            << c.position.x << ", " << c.position.y;
 }
