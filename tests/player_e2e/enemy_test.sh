@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A drill enemy comes in from an edge once the run's spawn interval (10 to
 # 20 s) has passed, bores toward the player, and the beam held on it bursts
-# it into fire before it can touch the player.
+# it into fire before it can touch the player. The window is read straight
+# from the X server (find_enemy), quick enough to follow a fast enemy.
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/play.sh"
 : "${FIND_ENEMY:?the find_enemy program}"
@@ -24,67 +25,68 @@ look() {
   [ "${parts:-0}" -ge 12 ]
 }
 
-# 1. Within the longest interval (and a little), an enemy shows up.
-if hold_until 30 look; then
-  pass "an enemy came in ($parts of its pixels at world ($ex, $ey))"
-else
-  give_up "no enemy appeared within 30 s"
-fi
-
-# 2. It comes toward the player.
-first=$(distance_to_player "$ex" "$ey")
-sleep 0.3
-if look; then
-  now=$(distance_to_player "$ex" "$ey")
-  if [ "$now" -lt "$first" ]; then pass "it came nearer: $first then $now cells away"; else fail "it did not come nearer: $first then $now cells away"; fi
-else
-  fail "the enemy went out of sight before it could come nearer"
-fi
-
-# still_gone -> true when four looks over a second or so, with the beam let
-# go, find no enemy (one passing through a pool is hidden for a moment).
-still_gone() {
-  local i
-  for i in 1 2 3 4; do
-    sleep 0.2
-    if look; then return 1; fi
-  done
-}
-
-# 3. The beam held on it, the pointer following it. Its marks hide a strip
-# of the enemy, not all of it. When a look no longer finds it, the button is
-# let go; once the next world step has cleared the marks, what red is left
-# where it was is fire.
-gone=no
-fire=0
-last_x=$ex
-last_y=$ey
-point_at $((ex + 150)) $((ey + 50))
-xdotool mousedown 1
-deadline=$(($(now_ms) + 25000))
-while [ "$(now_ms)" -lt "$deadline" ]; do
-  if look "$last_x" "$last_y"; then
-    last_x=$ex
-    last_y=$ey
-    point_at $((ex + 150)) $((ey + 50))
-    continue
-  fi
-  xdotool mouseup 1
-  sleep 0.04
-  if ! look "$last_x" "$last_y"; then
-    fire=$red
-    if still_gone; then
-      gone=yes
-      break
-    fi
-  fi
+# meet_enemy: waits for an enemy, watches it come, then holds the beam on it,
+# the pointer following it. Its marks hide a strip of the enemy, not all of
+# it. When a look no longer finds it, the button is let go; once the next
+# world step has cleared the marks, what red is left where it was is fire.
+# Sets appeared, first, nearer, gone, fire, last_x and last_y.
+meet_enemy() {
+  appeared=no first=0 nearer=-1 gone=no fire=0 last_x=0 last_y=0
+  if ! hold_until 30 look; then return; fi
+  appeared="$parts of its pixels at world ($ex, $ey)"
+  first=$(distance_to_player "$ex" "$ey")
+  sleep 0.3
+  if look; then nearer=$(distance_to_player "$ex" "$ey"); fi
+  last_x=$ex
+  last_y=$ey
   point_at $((ex + 150)) $((ey + 50))
   xdotool mousedown 1
-done
-xdotool mouseup 1
+  local deadline=$(($(now_ms) + 25000))
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    if look "$last_x" "$last_y"; then
+      last_x=$ex
+      last_y=$ey
+      point_at $((ex + 150)) $((ey + 50))
+      continue
+    fi
+    xdotool mouseup 1
+    sleep 0.04
+    if ! look "$last_x" "$last_y"; then
+      fire=$red
+      # Without fire where it was, it is more likely hidden (passing through
+      # a pool) than burst: it has longer to show again.
+      local grace=1
+      if [ "$fire" -lt 10 ]; then grace=5; fi
+      if ! hold_until "$grace" look; then
+        gone=yes
+        break
+      fi
+    fi
+    point_at $((ex + 150)) $((ey + 50))
+    xdotool mousedown 1
+  done
+  xdotool mouseup 1
+}
 
+# An enemy that comes in right over the player's head can reach it before
+# the beam has worn it down; then the next one, an interval later, is met.
+for attempt in 1 2; do
+  meet_enemy
+  away=$(distance_to_player "$last_x" "$last_y")
+  if [ "$appeared" = no ] || [ "$gone" = no ] || [ "$away" -gt 30 ]; then break; fi
+  echo "the enemy reached the player before the beam wore it down; waiting for the next"
+done
+
+if [ "$appeared" = no ]; then give_up "no enemy appeared within 30 s"; fi
+pass "an enemy came in ($appeared)"
+if [ "$nearer" -lt 0 ]; then
+  fail "the enemy went out of sight before it could come nearer"
+elif [ "$nearer" -lt "$first" ]; then
+  pass "it came nearer: $first then $nearer cells away"
+else
+  fail "it did not come nearer: $first then $nearer cells away"
+fi
 if [ "$gone" = yes ]; then pass "the enemy is gone"; else fail "the enemy was still there after 25 s of the beam"; fi
-away=$(distance_to_player "$last_x" "$last_y")
 if [ "$away" -gt 30 ]; then
   pass "it was last seen $away cells from the player, too far to touch it"
 else

@@ -2,9 +2,10 @@
 //   find_enemy WINDOW_ID ASSET_FOLDER [X Y]
 // prints "count x y red": how many pixels of the enemy's own colours show in
 // the best 24 x 24 box of the world area and that box's centre in world
-// cells ("0 0 0" when no box shows enough of them), then how many beam-red
-// pixels lie in the 24 x 24 box about world cell (X, Y) (about the enemy
-// when no cell is given).
+// cells ("0 0 0" when no box shows enough of them), then how many pure red
+// pixels (fire, or the beam's marks, dimmed or not by the lamp) lie in the
+// 40 x 40 box about world cell (X, Y) (about the enemy when no cell is
+// given).
 //
 // The colours are read from the enemy images themselves; a box must hold
 // several of them, so a lone pixel of the world that happens to share one
@@ -32,6 +33,7 @@ constexpr int worldSize = 500;
 constexpr int box = 24; // a 16 x 16 body turned any way fits
 constexpr int fewestPixels = 12;
 constexpr int fewestColours = 4;
+constexpr int redBox = 40; // room for the fire a burst scatters
 
 struct Rgb {
     std::uint8_t r, g, b;
@@ -113,16 +115,17 @@ Sighting findEnemy(const std::vector<Rgb>& world, const std::vector<std::uint32_
     return best.count >= fewestPixels ? best : Sighting{};
 }
 
-// The beam's red: (255, 0, 0) a little shaded.
+// Fire and the beam's marks are pure red, which the lamp dims with distance;
+// oil, the nearest colour of the world, carries some green and blue.
+bool pureRed(Rgb c) { return c.r >= 100 && c.g * 8 <= c.r && c.b * 8 <= c.r; }
+
 int redAround(const std::vector<Rgb>& world, int cx, int cy)
 {
     int red = 0;
-    for (int y = cy - box / 2; y < cy + box / 2; ++y)
-        for (int x = cx - box / 2; x < cx + box / 2; ++x)
-            if (x >= 0 && y >= 0 && x < worldSize && y < worldSize) {
-                const Rgb c = world[y * worldSize + x];
-                red += c.r >= 150 && c.g <= 20 && c.b <= 20 ? 1 : 0;
-            }
+    for (int y = cy - redBox / 2; y < cy + redBox / 2; ++y)
+        for (int x = cx - redBox / 2; x < cx + redBox / 2; ++x)
+            if (x >= 0 && y >= 0 && x < worldSize && y < worldSize)
+                red += pureRed(world[y * worldSize + x]) ? 1 : 0;
     return red;
 }
 
