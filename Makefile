@@ -71,13 +71,15 @@ soak: build
 
 # The world's fuzzer for FUZZ_SECONDS, in the address build. New inputs
 # gather in build-asan/fuzz-corpus; a crash leaves its input in
-# build-asan/fuzz-crashes (keep it in tests/fuzz/regressions). Run from its
-# build folder, where the player finds no images to load.
+# build-asan/fuzz-crashes (keep it in tests/fuzz/regressions). Inputs of up
+# to 256 bytes from the start: the seeds are short, and a longer input is a
+# longer run of operations. Run from its build folder, where the player finds
+# no images to load.
 fuzz: deps
 	cmake -S . -B build-asan $(ASAN_CONFIG)
 	cmake --build build-asan -j $(JOBS) --target world_fuzz
 	mkdir -p build-asan/fuzz-corpus build-asan/fuzz-crashes
-	cd build-asan && tests/world_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	cd build-asan && tests/world_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256 -len_control=0 -print_final_stats=1 \
 	  -artifact_prefix=fuzz-crashes/ fuzz-corpus $(CURDIR)/tests/fuzz/corpus
 
 bench: build

@@ -12,7 +12,7 @@
 # --build names a build folder (default build): the game is DIR/game/cinderwell,
 # started from DIR/game where its assets are staged, and the close request is
 # sent by DIR/tests/request_close. --samples keeps the memory samples, one
-# "seconds kibibytes" line each; --log keeps what the game wrote to stderr.
+# "seconds resident-KiB peak-resident-KiB" line each; --log keeps what the game wrote to stderr.
 # --preload loads a library into the game before anything else (and so keeps
 # it loaded to the end). The exit status is 0 when every check passed.
 set -euo pipefail
@@ -108,14 +108,16 @@ fi
 game_pid=$!
 started=$(now_ms)
 
+# "resident peak": the resident size now and the most it has ever been.
 resident_kib() {
-  awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null
+  awk '/^VmRSS:/ { rss = $2 } /^VmHWM:/ { peak = $2 } END { if (rss != "") print rss, peak }' \
+    "/proc/$1/status" 2>/dev/null
 }
 
 sample_memory() {
-  local rss
-  while rss=$(resident_kib "$game_pid") && [ -n "$rss" ]; do
-    echo "$((($(now_ms) - started) / 1000)) $rss" >>"$samples"
+  local memory
+  while memory=$(resident_kib "$game_pid") && [ -n "$memory" ]; do
+    echo "$((($(now_ms) - started) / 1000)) $memory" >>"$samples"
     sleep "$interval"
   done
 }
@@ -217,6 +219,19 @@ act() {
   fi
 }
 
+# The window's buffers follow its size, so the resident size does too. The
+# first seconds go through the largest and the smallest size the play uses,
+# so that the first minute's peak already holds the largest buffers.
+warm_up() {
+  local size
+  for size in "1200 1000" "1 1" "800 600"; do
+    # shellcheck disable=SC2086 # width and height as two words
+    xdotool windowsize "$window" $size
+    sleep 1
+  done
+}
+warm_up
+
 deadline=$((started + seconds * 1000))
 acts=0
 while [ "$(now_ms)" -lt "$deadline" ]; do
@@ -262,30 +277,28 @@ echo "soak: exit status 0 after the close request"
 # ---- the memory curve ---------------------------------------------------------
 
 # One line per half minute, then the growth from the first minute on: the
-# highest sample after it against the highest within it. The resident size
-# of a healthy game swings by a few megabytes from one sample to the next as
-# the driver's buffers come and go; a leak shows as a peak that keeps rising.
+# peak resident size at the end against the peak at one minute. The peak
+# misses nothing between samples, and the resident size swings by a few
+# megabytes with the window's size (the warm-up has shown the largest); a
+# leak shows as a peak that keeps rising.
 awk -v limit="$max_growth" '
-  { t[NR] = $1; kib[NR] = $2 }
+  { t[NR] = $1; kib[NR] = $2; peak[NR] = $3 }
   END {
     if (NR == 0) { print "soak: no memory sample"; exit 1 }
-    print "soak: resident memory (seconds, MiB)"
+    print "soak: resident memory (seconds, MiB now, MiB at most so far)"
     next_line = 0
     for (i = 1; i <= NR; i++)
       if (t[i] >= next_line || i == NR) {
-        printf "  %5d s  %8.1f MiB\n", t[i], kib[i] / 1024
+        printf "  %5d s  %8.1f MiB  %8.1f MiB\n", t[i], kib[i] / 1024, peak[i] / 1024
         next_line = t[i] - t[i] % 30 + 30
       }
-    first = 0; later = 0; minute = 0
-    for (i = 1; i <= NR; i++) {
-      if (t[i] < 60) { if (kib[i] > first) first = kib[i]; continue }
-      if (minute == 0) minute = i
-      if (kib[i] > later) later = kib[i]
-    }
+    minute = 0
+    for (i = 1; i <= NR; i++) if (t[i] >= 60) { minute = i; break }
     if (minute == 0 || minute == NR) { print "soak: too short to judge the growth after the first minute"; exit 0 }
-    growth = 100 * (later - first) / first
-    printf "soak: %.1f MiB at %d s, %.1f MiB at %d s; peak %.1f MiB in the first minute, %.1f MiB after it: growth %.2f %% (limit %s %%)\n",
-      kib[minute] / 1024, t[minute], kib[NR] / 1024, t[NR], first / 1024, later / 1024, growth, limit
+    growth = 100 * (peak[NR] - peak[minute]) / peak[minute]
+    printf "soak: %.1f MiB at %d s, %.1f MiB at %d s; peak %.1f MiB at %d s, %.1f MiB at %d s: growth %.2f %% (limit %s %%)\n",
+      kib[minute] / 1024, t[minute], kib[NR] / 1024, t[NR], peak[minute] / 1024, t[minute], peak[NR] / 1024, t[NR],
+      growth, limit
     exit !(growth < limit)
   }' "$samples" || give_up "resident memory grew by $max_growth % or more after the first minute"
 echo "soak: passed"
