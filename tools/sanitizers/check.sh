@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a sanitized build of the whole game: the world's tests and the kept
-# fuzz inputs, then the game itself played at random by the soak script.
+# Runs a sanitized build of the whole game: the world's and the enemies'
+# tests and the kept fuzz inputs, then the game itself played at random by
+# the soak script.
 #
 #   tools/sanitizers/check.sh address|thread BUILD-FOLDER SECONDS
 #
@@ -42,8 +43,8 @@ case $kind in
     ;;
 esac
 
-echo "== $kind sanitizer: the world's tests and the kept fuzz inputs"
-(cd "$build" && ctest --output-on-failure -L 'world|fuzz' --timeout 900 -j 2)
+echo "== $kind sanitizer: the world's and the enemies' tests and the kept fuzz inputs"
+(cd "$build" && ctest --output-on-failure -L 'world|enemies|fuzz' --timeout 900 -j 2)
 
 echo "== $kind sanitizer: $seconds s of random play"
 log="$build/soak-game.log"
