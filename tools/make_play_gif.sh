@@ -41,14 +41,6 @@ record() {
   done
 }
 
-# enemy_shows: true when a drill enemy shows in the window; ex, ey is where,
-# in world cells (see tests/player_e2e/find_enemy.cpp).
-enemy_shows() {
-  local parts red
-  read -r parts ex ey red < <("$FIND_ENEMY" "$WINDOW_ID" "$STAGE")
-  [ "${parts:-0}" -ge 12 ]
-}
-
 # Waits, unrecorded, for the first enemy and a moment more while it comes
 # nearer, then holds the beam on it until it bursts. Sets paused_ms.
 fight_enemy() {
@@ -56,15 +48,15 @@ fight_enemy() {
   local paused
   paused=$(now_ms)
   touch "$PLAY_DIR/pause"
-  if hold_until 40 enemy_shows; then sleep 1.5; fi
+  if hold_until 40 enemy_in_sight; then sleep 1.5; fi
   rm "$PLAY_DIR/pause"
   paused_ms=$(($(now_ms) - paused))
-  enemy_shows || return 0
+  enemy_in_sight || return 0
   point_at $((ex + 150)) $((ey + 50))
   xdotool mousedown 1
   local misses=0 deadline=$(($(now_ms) + 10000))
   while [ "$misses" -lt 3 ] && [ "$(now_ms)" -lt "$deadline" ]; do
-    if enemy_shows; then
+    if enemy_in_sight; then
       misses=0
       point_at $((ex + 150)) $((ey + 50))
     else

@@ -27,14 +27,6 @@ distance_to_player() {
   awk -v x="$1" -v y="$2" -v px="$PLAYER_X" -v py="$PLAYER_Y" 'BEGIN { print int(sqrt((x - px) ^ 2 + (y - py) ^ 2)) }'
 }
 
-# look [X Y]: reads the window (see find_enemy.cpp) into parts, ex, ey (the
-# enemy's pixels and its place in world cells) and red (beam-red pixels about
-# world cell (X, Y), or about the enemy); true when an enemy shows.
-look() {
-  read -r parts ex ey red < <("$FIND_ENEMY" "$WINDOW_ID" "$STAGE" "$@")
-  [ "${parts:-0}" -ge 12 ]
-}
-
 # meet_enemy: waits for an enemy, watches it come, then holds the beam on it,
 # the pointer following it. Its marks hide a strip of the enemy, not all of
 # it. When a look no longer finds it, the button is let go; once the next
@@ -43,11 +35,11 @@ look() {
 # last_x and last_y.
 meet_enemy() {
   appeared=no first=0 nearer=-1 gone=no fire=0 last_x=0 last_y=0
-  if ! hold_until "$1" look; then return; fi
+  if ! hold_until "$1" enemy_in_sight; then return; fi
   appeared="$parts of its pixels at world ($ex, $ey)"
   first=$(distance_to_player "$ex" "$ey")
   # Seen again nearer within two seconds (it may pass behind a pool).
-  came_nearer() { look && [ "$(distance_to_player "$ex" "$ey")" -lt "$first" ]; }
+  came_nearer() { enemy_in_sight && [ "$(distance_to_player "$ex" "$ey")" -lt "$first" ]; }
   sleep 0.3
   if hold_until 2 came_nearer; then nearer=$(distance_to_player "$ex" "$ey"); fi
   last_x=$ex
@@ -56,7 +48,7 @@ meet_enemy() {
   xdotool mousedown 1
   local deadline=$(($(now_ms) + 25000))
   while [ "$(now_ms)" -lt "$deadline" ]; do
-    if look "$last_x" "$last_y"; then
+    if enemy_in_sight "$last_x" "$last_y"; then
       last_x=$ex
       last_y=$ey
       point_at $((ex + 150)) $((ey + 50))
@@ -64,13 +56,13 @@ meet_enemy() {
     fi
     xdotool mouseup 1
     sleep 0.04
-    if ! look "$last_x" "$last_y"; then
+    if ! enemy_in_sight "$last_x" "$last_y"; then
       fire=$red
       # Without fire where it was, it is more likely hidden (passing through
       # a pool) than burst: it has longer to show again.
       local grace=1
       if [ "$fire" -lt 10 ]; then grace=5; fi
-      if ! hold_until "$grace" look; then
+      if ! hold_until "$grace" enemy_in_sight; then
         gone=yes
         break
       fi

@@ -125,3 +125,12 @@ hold_until() {
   done
   return 1
 }
+
+# enemy_in_sight [X Y]: reads the window with FIND_ENEMY (find_enemy.cpp)
+# into parts, ex and ey (the drill enemy's pixels and its place in world
+# cells) and red (pure-red pixels about world cell (X, Y), or about the
+# enemy); true when an enemy shows.
+enemy_in_sight() {
+  read -r parts ex ey red < <("$FIND_ENEMY" "$WINDOW_ID" "$STAGE" "$@")
+  [ "${parts:-0}" -ge 12 ]
+}
