@@ -1,11 +1,18 @@
+#include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Game.h"
+#include "PlayControls.h"
+#include "StartUp.h"
 
 #include <cstdlib>
 #include <iostream>
 
 int main(int argc, char* argv[])
 {
+    const CommandLineOptions options = parseCommandLine(argc, argv);
+    if (const auto status = answerWithoutWindow(options, std::cout))
+        return *status;
+    reportArgumentProblems(options, std::cerr);
     const DisplayConnection display(std::getenv("DISPLAY"));
     if (display.problem()) {
         std::cerr << *display.problem() << '\n';
@@ -13,6 +20,7 @@ int main(int argc, char* argv[])
     }
     Game game(800, 600, "Cinderwell", 500, 500, 1, 12);
     game.parseArguments(argc, argv);
+    PlayControls controls(game, loadPlayerSettings(std::cerr), options);
     game.run();
     return 0;
 }
