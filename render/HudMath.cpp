@@ -73,5 +73,5 @@ bool healthFellByHit(std::int32_t previousHealth, std::int32_t health)
 bool healthBarShown(std::int32_t flashFramesLeft)
 {
     constexpr std::int32_t blinkFrames = 4;
-    return flashFramesLeft <= 0 || (flashFramesLeft / blinkFrames) % 2 == 1;
+    return flashFramesLeft <= 0 || ((flashFramesLeft - 1) / blinkFrames) % 2 == 0;
 }

@@ -58,6 +58,6 @@ inline constexpr std::int32_t hitFlashFrames = 24;
 // enemy's contact, fire). previousHealth below 0 means no frame before.
 bool healthFellByHit(std::int32_t previousHealth, std::int32_t health);
 
-// During a flash the health bar shows for 4 frames and hides for 4; with no
-// flash left it always shows.
+// During a flash the health bar hides for 4 frames and shows for 4, three
+// times; with no flash left it always shows.
 bool healthBarShown(std::int32_t flashFramesLeft);

@@ -15,7 +15,7 @@
 namespace {
 
 const sf::Color pauseDim{0, 0, 0, 160};
-const sf::Color helpDim{0, 0, 0, 215};
+const sf::Color helpDim{0, 0, 0, 235};
 const sf::Color hitRed{255, 40, 40, 190};
 const sf::Color hintColor{200, 200, 200, 255};
 constexpr float hitEdge = 10.0f;

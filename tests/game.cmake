@@ -10,8 +10,12 @@ add_executable(game_tests
   game/worker_count_test.cpp
   game/outline_ring_test.cpp
   game/spawner_test.cpp
+  game/command_line_test.cpp
+  game/settings_test.cpp
+  game/pause_test.cpp
 )
 target_link_libraries(game_tests PRIVATE game GTest::gtest_main)
+target_compile_definitions(game_tests PRIVATE CINDERWELL_VERSION="${PROJECT_VERSION}")
 gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
 
 set(with_xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with_xvfb.sh)

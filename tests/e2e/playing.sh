@@ -18,6 +18,10 @@ done
 GAME_PID=""
 WINDOW_ID=""
 PLAY_DIR=$(mktemp -d)
+# Every game a test starts keeps its settings here, never in a real home; a
+# test that wants a settings file writes it to $SETTINGS_FILE first.
+export XDG_CONFIG_HOME="$PLAY_DIR/config"
+SETTINGS_FILE="$XDG_CONFIG_HOME/cinderwell/settings.ini"
 FAILURES=0
 
 clean_up() {
