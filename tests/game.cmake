@@ -27,6 +27,13 @@ set_tests_properties(game_no_display PROPERTIES
   TIMEOUT 120
   ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
 
+# --help and --version without a display, and an unknown option named.
+add_test(NAME game_command_line COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/command_line_test.sh)
+set_tests_properties(game_command_line PROPERTIES
+  LABELS game
+  TIMEOUT 120
+  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
+
 # The Game itself, built for real in a window, driven pass by pass.
 add_executable(game_window_tests game/game_window_test.cpp)
 target_link_libraries(game_window_tests PRIVATE game GTest::gtest_main)
@@ -44,7 +51,7 @@ endif()
 add_executable(request_close e2e/request_close.cpp)
 target_link_libraries(request_close PRIVATE X11::X11)
 
-foreach(scene first_frame show_author missing_assets broken_assets inventory_swatch)
+foreach(scene first_frame show_author missing_assets broken_assets inventory_swatch help)
   add_test(NAME e2e_${scene} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh)
   set_tests_properties(e2e_${scene} PROPERTIES
     LABELS display
@@ -61,3 +68,13 @@ set_tests_properties(e2e_unfocused_input PROPERTIES
   LABELS display
   TIMEOUT 180
   ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;OTHER_WINDOW=$<TARGET_FILE:other_window>")
+
+# Played as a player plays: the pause with its spawn clock and an enemy in
+# sight, and a settings file that moves walking to the arrow keys.
+foreach(scene pause settings)
+  add_test(NAME e2e_${scene} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh)
+  set_tests_properties(e2e_${scene} PROPERTIES
+    LABELS display
+    TIMEOUT 240
+    ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;FIND_ENEMY=$<TARGET_FILE:find_enemy>")
+endforeach()

@@ -132,6 +132,14 @@ expect_reported() {
   if grep -qF "$1" "$PLAY_DIR/game.log"; then pass "stderr names $1"; else fail "stderr does not name $1"; fi
 }
 
+# differing_pixels FILE FILE GEOMETRY -> how many pixels of the box
+# (WIDTHxHEIGHT+X+Y) differ between two pictures.
+differing_pixels() {
+  convert "$1" -crop "$3" +repage "png:$PLAY_DIR/first_box.png"
+  convert "$2" -crop "$3" +repage "png:$PLAY_DIR/second_box.png"
+  compare -metric AE "$PLAY_DIR/first_box.png" "$PLAY_DIR/second_box.png" null: 2>&1 | cut -d' ' -f1 || true
+}
+
 now_ms() {
   echo $(($(date +%s%N) / 1000000))
 }
