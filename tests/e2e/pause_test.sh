@@ -15,9 +15,11 @@ world_differs() {
   differing_pixels "$1" "$2" "$WORLD_BOX"
 }
 
-# The world frame turns from white to grey when the picture is dimmed.
+# The world's white frame turns grey when the picture is dimmed (a window
+# not drawn yet is black).
+readonly DIMMED_WHITE="95,95,95"
 dimmed() {
-  capture "$1" && [ "$(pixel "$1" 148 48)" != "255,255,255" ]
+  capture "$1" && [ "$(pixel "$1" 148 48)" = "$DIMMED_WHITE" ]
 }
 undimmed() {
   capture "$1" && [ "$(pixel "$1" 148 48)" = "255,255,255" ]
