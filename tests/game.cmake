@@ -51,7 +51,7 @@ endif()
 add_executable(request_close e2e/request_close.cpp)
 target_link_libraries(request_close PRIVATE X11::X11)
 
-foreach(scene first_frame show_author missing_assets broken_assets inventory_swatch help)
+foreach(scene first_frame show_author missing_assets broken_assets inventory_swatch help window)
   add_test(NAME e2e_${scene} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh)
   set_tests_properties(e2e_${scene} PROPERTIES
     LABELS display
@@ -71,7 +71,7 @@ set_tests_properties(e2e_unfocused_input PROPERTIES
 
 # Played as a player plays: the pause with its spawn clock and an enemy in
 # sight, and a settings file that moves walking to the arrow keys.
-foreach(scene pause settings)
+foreach(scene pause settings hit_flash)
   add_test(NAME e2e_${scene} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh)
   set_tests_properties(e2e_${scene} PROPERTIES
     LABELS display

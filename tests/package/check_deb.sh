@@ -51,6 +51,7 @@ for file in /usr/lib/cinderwell/cinderwell \
   /usr/share/cinderwell/Graphics/Obstacles/drillEnemy.png /usr/share/cinderwell/Graphics/Obstacles/drillEnemy2.png \
   /usr/share/cinderwell/Graphics/Obstacles/drillEnemyred.png /usr/share/cinderwell/Graphics/Obstacles/drillEnemyred2.png \
   /usr/share/cinderwell/Shaders/flashlight.sfx /usr/share/cinderwell/Shaders/flashlight-simple.sfx \
+  /usr/share/cinderwell/Graphics/icon.png \
   /usr/share/cinderwell/Font/README.md /usr/share/doc/cinderwell/copyright \
   /usr/share/doc/cinderwell/changelog.gz /usr/share/man/man6/cinderwell.6.gz; do
   expect_file "$file"
