@@ -199,7 +199,10 @@ void Renderer::setShaderParameters(bool simple)
     if (!(simple ? simpleShaderReady : fullShaderReady))
         return;
     sf::Shader& shader = simple ? simpleShader : fullShader;
-    const sf::Vector2i mouse = getMousePosition();
+    // While paused the light stays where the gun points.
+    if (!overlay.paused && !overlay.help)
+        lightPointer = getMousePosition();
+    const sf::Vector2i mouse = lightPointer;
     const FlashlightParameters light =
         FlashlightParameters::compute(player->x, player->y, mouse.x, mouse.y, worldOffsetX, worldOffsetY);
     const sf::Vector2u areaSize = worldTexture.getSize();

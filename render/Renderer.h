@@ -122,6 +122,7 @@ public:
     // The health seen by the last frame, and the frames the hit flash has left.
     std::int32_t lastHealth = -1;
     std::int32_t hitFlashFramesLeft = 0;
+    sf::Vector2i lightPointer; // the pointer the flashlight last followed
 
 private:
     void createWindow(sf::VideoMode mode, std::uint32_t style);

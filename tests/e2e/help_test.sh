@@ -2,6 +2,8 @@
 # F1 shows the help over the dimmed world and stops the world; F1 again hides
 # it. On a first start (no settings file) "F1: help" shows in the right
 # margin for the first seconds and nothing else of the frame changes.
+# shellcheck disable=SC2086 # the boxes are four numbers
+# shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/playing.sh"
 
 readonly CONTROLS_BOX="120 18 180 70"  # "walk left / right" on the help page

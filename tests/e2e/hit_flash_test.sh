@@ -17,18 +17,23 @@ else
   fail "a red edge before anything hurt"
 fi
 
+# The fire rises off the body again, so the burning comes and goes: the red
+# edge and a frame with the bar out are looked for across the captures.
+edge_seen=no bar_out_seen=no
 flashing() {
+  capture "$shot" || return 1
   # shellcheck disable=SC2086
-  shows_at_least 4000 "$shot" $TOP_EDGE "$EDGE_RED" && [ "$(pixel "$shot" 45 83)" != "255,0,0" ]
+  [ "$(count_matching "$shot" $TOP_EDGE "$EDGE_RED")" -ge 4000 ] || return 1
+  edge_seen=yes
+  if [ "$(pixel "$shot" 45 83)" != "255,0,0" ]; then bar_out_seen=yes; fi
+  [ "$bar_out_seen" = yes ]
 }
 xdotool key 6
 point_at "$BODY_CENTRE_X" 10
 xdotool mousedown 3
-if hold_until 10 flashing; then
-  pass "the edge flashes red and the health bar is out ($(pixel "$shot" 45 83) where it was red)"
-else
-  fail "no flash while burning (health bar at $(pixel "$shot" 45 83))"
-fi
+hold_until 15 flashing || true
+if [ "$edge_seen" = yes ]; then pass "the window's edge flashes red"; else fail "no red edge while burning"; fi
+if [ "$bar_out_seen" = yes ]; then pass "the health bar blinks"; else fail "the health bar did not blink while the edge was red"; fi
 xdotool mouseup 3
 point_at 600 "$BODY_CENTRE_Y"
 

@@ -3,6 +3,7 @@
 # the picture shows "Paused", and a pause longer than any spawn interval
 # brings no enemy when the game goes on. A drill enemy on screen stops too,
 # and a second Esc sets everything going again.
+# shellcheck disable=SC2086,SC2119 # boxes are four numbers; enemy_in_sight looks about the enemy
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/../player_e2e/play.sh"
 : "${FIND_ENEMY:?the find_enemy program}"
@@ -97,5 +98,7 @@ if [ "$moved" = 0 ]; then pass "the enemy at world ($ex, $ey) and the world stoo
 press_escape_until undimmed "$first" || give_up "Esc did not end the pause"
 if hold_until 5 world_moves; then pass "after Esc the enemy and the world go on"; else fail "nothing moved after the second Esc"; fi
 
+# Closing the window quits at once, paused or not.
+press_escape_until dimmed "$first" || give_up "Esc did not pause"
 close_and_expect_clean_exit
 finish

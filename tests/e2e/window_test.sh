@@ -2,6 +2,8 @@
 # --window opens the window at the size asked for, the window carries the
 # game's icon, and F11 switches to full screen and back. Full screen is kept
 # in the settings file; the size from the command line is not.
+# shellcheck disable=SC2086 # the boxes are four numbers
+# shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/playing.sh"
 
 geometry() {
@@ -32,7 +34,8 @@ kept() {
 
 start_game "$STAGE" --window 1000x750
 wait_for_window
-if [ "$(geometry "$WINDOW_ID")" = 1000x750 ]; then pass "--window 1000x750 opens 1000x750"; else fail "the window is $(geometry "$WINDOW_ID")"; fi
+# The window opens at the game's own size and is then set to the one asked for.
+if window_sized 1000x750; then pass "--window 1000x750 opens 1000x750"; else fail "the window is $(geometry "$WINDOW_ID")"; fi
 if xprop -id "$WINDOW_ID" _NET_WM_ICON | grep -q 'Icon (48 x 48)'; then pass "the window has the 48 x 48 icon"; else fail "no icon on the window"; fi
 
 xdotool key F11
