@@ -5,8 +5,8 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -291,13 +291,10 @@ SettingsFile SettingsFile::load(std::optional<fs::path> path)
     if (error || size > largestFile)
         return refuse("is too large to be a settings file");
     std::ifstream in(*file.path, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (!in || !contents) {
-        if (size != 0)
-            return refuse("cannot be read");
-    }
-    file.text = contents.str();
+    std::string contents(static_cast<std::size_t>(size), '\0');
+    if (!in.is_open() || !in.read(contents.data(), static_cast<std::streamsize>(size)))
+        return refuse("cannot be read");
+    file.text = std::move(contents);
     SettingsRead read = readSettings(file.text);
     file.settings = read.settings;
     for (const std::string& problem : read.problems)

@@ -262,15 +262,15 @@ TEST_F(SettingsFolder, ALinkedFileStaysALink)
     EXPECT_EQ(readSettings(contentsOf(real)).settings, changed);
 }
 
-TEST_F(SettingsFolder, AFolderThatCannotBeWrittenKeepsTheChangeForTheRun)
+TEST_F(SettingsFolder, AFolderThatCannotBeMadeKeepsTheChangeForTheRun)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
-    fs::create_directories(file.parent_path());
-    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    write(folder / "cinderwell", "a file where the folder should be");
     SettingsFile settings = SettingsFile::load(file);
-    const auto problem = settings.save(Settings{});
-    fs::permissions(file.parent_path(), fs::perms::owner_all);
+    EXPECT_FALSE(settings.found);
+    Settings changed;
+    changed.mute = true;
+    const auto problem = settings.save(changed);
     ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find(file.parent_path().string()), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("the change holds for this run only"), std::string::npos) << *problem;
+    EXPECT_EQ(contentsOf(folder / "cinderwell"), "a file where the folder should be");
 }
