@@ -17,7 +17,8 @@ bool sameShape(const sf::Glyph& a, const sf::Glyph& b)
 bool glyphIsUnusable(const sf::Glyph& glyph, const sf::Glyph& standIn)
 {
     const bool empty = glyph.textureRect.width <= 0 || glyph.textureRect.height <= 0;
-    return empty || sameShape(glyph, standIn);
+    const bool piledUp = glyph.advance <= 0.0f; // the next character lands on top of it
+    return empty || piledUp || sameShape(glyph, standIn);
 }
 
 std::string unusableCharacters(const sf::Font& font, std::string_view characters, unsigned characterSize)
