@@ -1,17 +1,21 @@
 #include "ShutdownSignals.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 
 namespace {
 
-volatile std::sig_atomic_t caughtSignal = 0;
+// Written by the handler on whichever thread the signal lands, read by the
+// main loop: an atomic free of locks is safe in both places.
+std::atomic<int> caughtSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 constexpr int shutdownSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void noteSignal(int signalNumber)
 {
-    caughtSignal = signalNumber;
+    caughtSignal.store(signalNumber);
 }
 
 bool startedIgnored(int signalNumber)
@@ -39,12 +43,12 @@ void install()
 
 int received()
 {
-    return caughtSignal;
+    return caughtSignal.load();
 }
 
 void endAsReceived()
 {
-    const int signalNumber = caughtSignal;
+    const int signalNumber = caughtSignal.load();
     if (signalNumber == 0)
         return;
     std::signal(signalNumber, SIG_DFL);

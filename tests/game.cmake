@@ -27,7 +27,8 @@ set_tests_properties(game_no_display PROPERTIES
 
 # Servers that cannot draw the game's window, each started by the test: one
 # line and status 1.
-add_test(NAME e2e_display_capabilities COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/display_capabilities_test.sh)
+add_test(NAME e2e_display_capabilities COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/display_capabilities_test.sh
+         WORKING_DIRECTORY ${CINDERWELL_STAGE_DIR})
 set_tests_properties(e2e_display_capabilities PROPERTIES
   LABELS display
   TIMEOUT 180
