@@ -322,6 +322,9 @@ TEST_F(GameInWindow, WindowShrunkToNothingStillGivesAPointer)
     // a whole frame, and the pointer is still given after it.
     game.beginRun();
     const float seededFrameTimes = renderer.frameTimeSum;
+    // The frame is timed from here, not from the window's opening: filling
+    // the world on a busy machine can take longer than a seeded second.
+    renderer.frameClock.restart();
     game.runPass({});
     EXPECT_TRUE(std::isfinite(renderer.frameTimeSum));
     EXPECT_LT(renderer.frameTimeSum, seededFrameTimes) << "a measured frame replaced a seeded one";
