@@ -2,6 +2,7 @@
 
 #include "PassLogic.h"
 #include "PlayControls.h"
+#include "ShutdownSignals.h"
 #include "SpawnRanges.h"
 
 #include <SFML/System/Sleep.hpp>
@@ -136,14 +137,15 @@ InputState Game::pollInput() const
     return heldOnlyWithFocus(input, renderer->window->hasFocus());
 }
 
-// A close request still lets the pass run to its end, frame included.
+// A close request, or a signal to end, still lets the pass run to its end,
+// frame included.
 void Game::runPass(const InputState& input)
 {
     if (spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval)) {
         spawnEnemy();
         spawnClock.restart();
     }
-    if (renderer->quitRequested)
+    if (renderer->quitRequested || ShutdownSignals::received() != 0)
         quit = true;
     selectedMaterial = selectMaterial(selectedMaterial, input.digitHeld);
     renderer->selectedMaterial = selectedMaterial;
@@ -160,7 +162,7 @@ void Game::runPass(const InputState& input)
 
 void Game::runPausedPass()
 {
-    if (renderer->quitRequested)
+    if (renderer->quitRequested || ShutdownSignals::received() != 0)
         quit = true;
     renderer->drawFrame();
 }

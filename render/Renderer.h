@@ -133,6 +133,7 @@ private:
     void drawHelp();
     void drawHelpHint();
     void noteHealth();
+    void loadFont(const std::string& path);
     void layOutWorldArea();
     void layOutBars();
     void loadHudImages();
