@@ -82,6 +82,12 @@ if grep -q fonts-dejavu-core "$unpacked/usr/share/doc/cinderwell/copyright"; the
 else
   fail "the copyright notes do not mention fonts-dejavu-core"
 fi
+if grep -q "released under the MIT licence" "$unpacked/usr/share/doc/cinderwell/copyright" &&
+  grep -q "Permission is hereby granted, free of charge" "$unpacked/usr/share/doc/cinderwell/copyright"; then
+  pass "the copyright notes carry the game's MIT licence"
+else
+  fail "the copyright notes do not carry the MIT licence"
+fi
 
 desktop="$unpacked/usr/share/applications/cinderwell.desktop"
 if [ -f "$desktop" ] && desktop-file-validate "$desktop"; then
