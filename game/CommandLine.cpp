@@ -183,5 +183,6 @@ std::string versionText()
     return "cinderwell " CINDERWELL_VERSION "\n"
            "Copyright (c) 2026 the Cinderwell developers\n"
            "Released under the MIT licence: you may use, copy, change and share it freely;\n"
-           "it comes with no warranty. See the LICENSE file.\n";
+           "it comes with no warranty. The full text comes with the game: LICENSE in\n"
+           "its source, /usr/share/doc/cinderwell/copyright in its package.\n";
 }

@@ -24,8 +24,8 @@ inline constexpr std::uint32_t maximumWindowSide = 16384;
 std::optional<WindowSize> parseWindowSize(std::string_view text);
 std::string formatWindowSize(WindowSize size);
 
-// What the command line asks for. Each field is left as it is when its
-// option is not given, so that settings read earlier stay in force.
+// What the command line asks for. An option not given leaves its field at
+// its default, and the settings file decides.
 struct CommandLineOptions {
     bool showHelp = false;
     bool showVersion = false;

@@ -73,8 +73,11 @@ done
 command -v xdotool >/dev/null || { echo "soak: xdotool is missing (Debian package xdotool)" >&2; exit 2; }
 
 work=$(mktemp -d)
-# Settings of the soak's own: a player's are neither read nor written.
+# Settings of the soak's own: a player's are neither read nor written. The
+# window is never given the focus here, and the game would pause without it.
 export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/cinderwell"
+echo "pause_on_focus_loss = no" >"$XDG_CONFIG_HOME/cinderwell/settings.ini"
 samples=${samples:-$work/samples}
 log=${log:-$work/game.log}
 : >"$samples"
@@ -129,8 +132,6 @@ sampler_pid=$!
 window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Cinderwell$' | head -n 1) || true
 [ -n "$window" ] || give_up "the game window did not appear within 120 s"
 xdotool windowmove "$window" 0 0
-# Nothing else gives the window the focus, and a game without it pauses.
-xdotool windowfocus --sync "$window"
 
 # ---- the restless player ----------------------------------------------------
 
