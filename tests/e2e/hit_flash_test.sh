@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fire sprayed straight up from the body lands on it and burns faster than a
-# lack of air would: the window's edge flashes red and the health bar blinks.
+# Fire sprayed straight up from the body lands in its top rows and burns
+# faster than a lack of air would: the window's edge flashes red and the
+# health bar blinks.
 # Once the fire is gone, the frame is as before.
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/../player_e2e/play.sh"
@@ -17,8 +18,9 @@ else
   fail "a red edge before anything hurt"
 fi
 
-# The fire rises off the body again, so the burning comes and goes: the red
-# edge and a frame with the bar out are looked for across the captures.
+# Burning on every pass keeps the flash at its start, where the bar is out;
+# should it come and go, the red edge and a frame with the bar out are looked
+# for across the captures.
 edge_seen=no bar_out_seen=no
 flashing() {
   capture "$shot" || return 1
@@ -28,7 +30,10 @@ flashing() {
   if [ "$(pixel "$shot" 45 83)" != "255,0,0" ]; then bar_out_seen=yes; fi
   [ "$bar_out_seen" = yes ]
 }
-xdotool key 6
+# The digit keys are read as held, once a pass: held long enough to be seen.
+xdotool keydown 6
+sleep 0.25
+xdotool keyup 6
 point_at "$BODY_CENTRE_X" 10
 xdotool mousedown 3
 hold_until 15 flashing || true

@@ -73,7 +73,10 @@ fi
 # Water sprayed into the air, still falling when the pause begins, keeps its place.
 point_at 600 "$BODY_CENTRE_Y"
 wait_until_landed
-xdotool key 3
+# The digit keys are read as held, once a pass: held long enough to be seen.
+xdotool keydown 3
+sleep 0.25
+xdotool keyup 3
 xdotool mousedown 3
 hold_until 10 shows_at_least 20 "$shot" 248 41 200 52 "$WATER_BLUE" || give_up "no water was sprayed"
 xdotool mouseup 3

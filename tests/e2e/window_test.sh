@@ -36,7 +36,15 @@ start_game "$STAGE" --window 1000x750
 wait_for_window
 # The window opens at the game's own size and is then set to the one asked for.
 if window_sized 1000x750; then pass "--window 1000x750 opens 1000x750"; else fail "the window is $(geometry "$WINDOW_ID")"; fi
-if xprop -id "$WINDOW_ID" _NET_WM_ICON | grep -q 'Icon (48 x 48)'; then pass "the window has the 48 x 48 icon"; else fail "no icon on the window"; fi
+# The icon is set just after the window is made.
+has_icon() {
+  for _ in $(seq 1 50); do
+    if xprop -id "$WINDOW_ID" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+if has_icon; then pass "the window has the 48 x 48 icon"; else fail "no icon on the window"; fi
 
 xdotool key F11
 screen=$(xdotool getdisplaygeometry | tr ' ' x)
