@@ -15,7 +15,7 @@
 // passes are compared.
 class NearbyCells {
 public:
-    static constexpr std::int32_t reach = 96;  // cells each way from the player's centre
+    static constexpr std::int32_t reach = 40;  // cells each way from the player's centre
     static constexpr std::int32_t spacing = 4; // one cell in four, each way, is read
 
     struct Counts {

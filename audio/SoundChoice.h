@@ -19,8 +19,8 @@ inline constexpr float airWarningVolume = 60.0f;
 inline constexpr float drillHearing = 400.0f; // a drill farther than this is not heard
 inline constexpr float burstHearing = 700.0f; // a burst is heard across the whole world
 inline constexpr float quietestBurst = 0.2f;  // share of full volume of a burst at the far edge
-inline constexpr std::int32_t fullFire = 40;  // sampled burning cells for the loudest crackle
-inline constexpr std::int32_t fullFlow = 60;  // sampled changed cells for the loudest flow
+inline constexpr std::int32_t fullFire = 16;  // sampled burning cells for the loudest crackle
+inline constexpr std::int32_t fullFlow = 24;  // sampled changed cells for the loudest flow
 inline constexpr std::int32_t leastFlow = 2;  // fewer changes than this are a trickle not heard
 inline constexpr float centredReach = 32.0f;  // within this distance, sounds drift toward the centre
 

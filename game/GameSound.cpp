@@ -67,6 +67,8 @@ GameSound::GameSound(const Settings& settings) : mutedNow(settings.muted)
 
 GameSound::~GameSound() = default;
 
+std::size_t GameSound::sampleBytes() const { return bank ? bank->sampleBytes() : 0; }
+
 void GameSound::setMuted(bool muted)
 {
     if (muted && bank)

@@ -38,6 +38,8 @@ public:
     void afterPass(const Game& game, const InputState& input);
 
     bool on() const { return bank != nullptr; }
+    // Bytes of samples the sounds hold (the audio library keeps a copy too).
+    std::size_t sampleBytes() const;
     bool muted() const { return mutedNow; }
     void setMuted(bool muted);
     // Stops every sound now, as when the game stops passing (a pause).

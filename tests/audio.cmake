@@ -12,7 +12,7 @@ gtest_discover_tests(audio_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS audio)
 # The game played under a virtual X server of its own, its sound mixed into
 # a file by OpenAL Soft and read back with sox; and the game without sound.
 if(TARGET request_close)
-  foreach(scenario hearing)
+  foreach(scenario hearing start_muted no_sound)
     add_test(NAME audio_e2e_${scenario}
              COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/audio_e2e/${scenario}_test.sh)
     set_tests_properties(audio_e2e_${scenario} PROPERTIES

@@ -103,10 +103,10 @@ TEST(NearbyCells, OnlyCellsWithinReachOfThePlayerCount)
     wide[0] = std::string(400, 'f');
     auto grid = gridFromPicture(wide);
     NearbyCells nearby;
-    // Columns 104 .. 296 lie within 96 of column 200: 49 sampled columns.
-    EXPECT_EQ(nearby.sample(*grid, 200, 0, 0).fire, 49);
-    // At the left edge: columns 0 .. 96.
-    EXPECT_EQ(nearby.sample(*grid, 0, 0, 0).fire, 25);
+    constexpr std::int32_t across = NearbyCells::reach / NearbyCells::spacing; // sampled columns each side
+    EXPECT_EQ(nearby.sample(*grid, 200, 0, 0).fire, 2 * across + 1);
+    EXPECT_EQ(nearby.sample(*grid, 0, 0, 0).fire, across + 1) << "at the left edge";
+    EXPECT_EQ(nearby.sample(*grid, 399, 0, 0).fire, across) << "at the right edge, 399 is no multiple of 4";
 }
 
 } // namespace

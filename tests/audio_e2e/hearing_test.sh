@@ -5,14 +5,22 @@
 # muted it.
 # shellcheck source=tests/audio_e2e/hearing.sh
 source "$(dirname "$0")/hearing.sh"
-start_play
+start_game "$STAGE"
+wait_for_window
+point_at 600 "$BODY_CENTRE_Y"
+capture_ready_picture "$PLAY_DIR/first.png"
 
-# The first enemy comes 10 to 20 seconds into the run; the quiet window is
-# taken well before that.
+# The first enemy comes 10 to 20 seconds into the run, and is heard from
+# afar: the quiet is listened for from the first complete frame, and only
+# within the first 9.5 seconds.
 listen standing 1.5
-if awk -v t="$(window standing | cut -d' ' -f2)" 'BEGIN { exit !(t > 9.5) }'; then
-  give_up "the player landed too late ($(window standing)) to listen before the first enemy"
+read -r from to < <(window standing)
+to=$(awk -v t="$to" 'BEGIN { print (t > 9.5 ? 9.5 : t) }')
+if awk -v f="$from" -v t="$to" -v s="$SETTLE" 'BEGIN { exit !(t - f - s < 0.5) }'; then
+  give_up "the first frame came too late ($from s into the run) to listen before the first enemy"
 fi
+WINDOWS+=("standing-early $from $to")
+wait_until_landed
 
 point_at 300 300 # down and to the left, into the ground
 xdotool mousedown 1
@@ -39,7 +47,7 @@ listen "muted-spraying" 1.2
 xdotool mouseup 3
 
 close_and_read_back
-expect_silence standing
+expect_silence standing-early
 expect_sound digging
 expect_sound spraying
 expect_silence muted-digging
