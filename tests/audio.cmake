@@ -21,3 +21,12 @@ if(TARGET request_close)
       ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;FIND_ENEMY=$<TARGET_FILE:find_enemy>")
   endforeach()
 endif()
+
+# A drill enemy heard through the real mixer, from the game built in a window.
+if(TARGET game)
+  add_executable(audio_window_tests audio/enemy_heard_test.cpp)
+  target_link_libraries(audio_window_tests PRIVATE game GTest::gtest_main)
+  add_test(NAME audio_window_tests COMMAND ${with_xvfb} $<TARGET_FILE:audio_window_tests>
+           WORKING_DIRECTORY ${CINDERWELL_STAGE_DIR})
+  set_tests_properties(audio_window_tests PROPERTIES LABELS display TIMEOUT 300)
+endif()
