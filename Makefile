@@ -65,10 +65,10 @@ sanitize-asan: deps
 	cmake --build build-asan -j $(JOBS) --target $(SANITIZED_TARGETS)
 	tools/sanitizers/check.sh address build-asan $(SANITIZE_SECONDS)
 
-# Random play for SECONDS: alive throughout, memory flat after the first
-# minute, status 0 on a close request.
+# Random play for SECONDS, sound playing into /dev/null: alive throughout,
+# memory flat after the first minute, status 0 on a close request.
 soak: build
-	tools/soak.sh --build $(BUILD) --seconds $(SECONDS)
+	tools/soak.sh --build $(BUILD) --seconds $(SECONDS) --sound
 
 # The world's fuzzer for FUZZ_SECONDS, in the address build. New inputs
 # gather in build-asan/fuzz-corpus; a crash leaves its input in
