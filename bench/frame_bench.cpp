@@ -131,7 +131,7 @@ void soundIntoNowhere()
     setenv("ALSOFT_CONF", conf.c_str(), 1);
 }
 
-// The drilling scene with fire, sound off and on in turns of 20 passes.
+// The drilling scene with fire, sound off and on in turns of 10 passes.
 void timeSound(Game& game, std::int32_t passes)
 {
     soundIntoNowhere();
@@ -151,7 +151,7 @@ void timeSound(Game& game, std::int32_t passes)
     };
     std::vector<double> off;
     std::vector<double> on;
-    constexpr std::int32_t turn = 20;
+    constexpr std::int32_t turn = 10;
     for (std::int32_t done = 0; done < passes; done += turn) {
         sound->silence();
         game.sound.reset();
@@ -165,8 +165,18 @@ void timeSound(Game& game, std::int32_t passes)
     report("whole pass, drilling + fire, audio off", off);
     report("whole pass, drilling + fire, audio on", on);
     std::printf("  audio's cost per pass: median on - off = %.3f ms\n", percentile(on, 0.5) - percentile(off, 0.5));
-    report("  audio before a pass (M key, start)", timeEach(passes, [&] { sound->beforePass(game); }));
-    report("  audio after a pass (scene, bank)", timeEach(passes, [&] { sound->afterPass(game, idle); }));
+    // The sound's own work on the main thread in the same scene: the pass
+    // runs without it, its two steps are called around the pass and timed.
+    std::vector<double> before, after;
+    for (std::int32_t i = 0; i < passes; ++i) {
+        before.push_back(timeEach(1, [&] { sound->beforePass(game); }).front());
+        enemies.beforePass();
+        lightFireBesideThePlayer(game, pass++);
+        game.runPass(idle);
+        after.push_back(timeEach(1, [&] { sound->afterPass(game, idle); }).front());
+    }
+    report("  audio before a pass (M key, start)", before);
+    report("  audio after a pass (scene, bank)", after);
     sound->silence();
 }
 
