@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include "PassLogic.h"
+#include "ShutdownSignals.h"
 #include "SpawnRanges.h"
 
 #include <SFML/System/Sleep.hpp>
@@ -139,7 +140,8 @@ InputState Game::pollInput() const
     return heldOnlyWithFocus(input, renderer->window->hasFocus());
 }
 
-// A close request still lets the pass run to its end, frame included.
+// A close request, or a signal to end, still lets the pass run to its end,
+// frame included.
 void Game::runPass(const InputState& input)
 {
     if (sound)
@@ -148,7 +150,7 @@ void Game::runPass(const InputState& input)
         spawnEnemy();
         spawnClock.restart();
     }
-    if (renderer->quitRequested)
+    if (renderer->quitRequested || ShutdownSignals::received() != 0)
         quit = true;
     selectedMaterial = selectMaterial(selectedMaterial, input.digitHeld);
     renderer->selectedMaterial = selectedMaterial;
