@@ -47,8 +47,6 @@ const char* SoundBank::fileOf(Clip clip)
 
 SoundBank::SoundBank()
 {
-    for (std::size_t clip = 0; clip < ClipCount; ++clip)
-        loaded[clip] = buffers[clip].loadFromFile(fileOf(static_cast<Clip>(clip)));
     for (std::size_t which = 0; which < loopCount; ++which)
         prepare(loops[which].sound, buffers[loopClips[which]], true);
     for (Looping& drill : drills)
@@ -57,6 +55,12 @@ SoundBank::SoundBank()
         prepare(burst, buffers[Burst], false);
     prepare(hurt, buffers[Hurt], false);
     prepare(airWarning, buffers[AirWarning], false);
+}
+
+bool SoundBank::load(Clip clip, const std::string& fileContents)
+{
+    loaded[clip] = !fileContents.empty() && buffers[clip].loadFromMemory(fileContents.data(), fileContents.size());
+    return loaded[clip];
 }
 
 std::size_t SoundBank::sampleBytes() const

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <string>
 
-// The game's sounds on the audio device: every buffer read once at start-up,
-// every voice made then too, and each pass's plan applied to them without
-// making anything new. Loops are started, moved and stopped as the plan
+// The game's sounds on the audio device: every buffer filled once at
+// start-up, every voice made then too, and each pass's plan applied to them
+// without making anything new. Loops are started, moved and stopped as the plan
 // says; one-shots are started when it asks.
 //
 // Build one only when the device is known to work (see soundOffReason): each
@@ -23,9 +23,11 @@ public:
     // The file of each clip under the Sounds/ folder.
     static const char* fileOf(Clip clip);
 
-    // Reads Sounds/ under the working directory; a file that cannot be read
-    // leaves its clip silent (the audio library says why on the error stream).
+    // Every voice made; every clip silent until it is loaded.
     SoundBank();
+    // Gives a clip its samples from the whole contents of its file; false
+    // (and the clip stays silent) when they are no sound the library reads.
+    bool load(Clip clip, const std::string& fileContents);
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
 

@@ -1,5 +1,6 @@
 #include "GameSound.h"
 
+#include "AssetReport.h"
 #include "Game.h"
 #include "SoundBank.h"
 #include "SoundChoice.h"
@@ -42,6 +43,29 @@ SoundSource sourceAt(const DrillEnemy& enemy, const Player& player)
                        static_cast<std::int32_t>(std::clamp(dy, -far, far))};
 }
 
+// Reads each sound file whole first: the audio library's own reading takes
+// a directory for an endless file. Whatever cannot be used is named in one
+// line, and only that sound is not heard.
+void loadClips(SoundBank& bank)
+{
+    for (std::size_t clip = 0; clip < SoundBank::ClipCount; ++clip) {
+        const char* path = SoundBank::fileOf(static_cast<SoundBank::Clip>(clip));
+        const FileText file = readWholeFile(path);
+        if (!file.read) {
+            std::cerr << "cinderwell: cannot read sound file \"" << path << "\" (" << file.reason
+                      << "); that sound is not heard" << std::endl;
+            continue;
+        }
+        std::ostringstream said; // the library's complaint would not name the file
+        std::streambuf* const errorStream = sf::err().rdbuf(said.rdbuf());
+        const bool loaded = bank.load(static_cast<SoundBank::Clip>(clip), file.text);
+        sf::err().rdbuf(errorStream);
+        if (!loaded)
+            std::cerr << "cinderwell: sound file \"" << path
+                      << "\" is no sound the game can play; that sound is not heard" << std::endl;
+    }
+}
+
 } // namespace
 
 GameSound::GameSound(const Settings& settings) : mutedNow(settings.muted)
@@ -60,7 +84,7 @@ GameSound::GameSound(const Settings& settings) : mutedNow(settings.muted)
         std::cerr << "cinderwell: sound is off: " << backendComplaint(said.str()) << '\n';
         return;
     }
-    std::cerr << said.str(); // what it said of the files, as for the images
+    loadClips(*made);
     bank = std::move(made);
     sf::Listener::setGlobalVolume(settings.masterVolume);
 }
