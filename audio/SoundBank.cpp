@@ -1,5 +1,6 @@
 #include "SoundBank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

@@ -10,6 +10,7 @@
 #include <SFML/System/Err.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
