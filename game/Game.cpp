@@ -91,11 +91,13 @@ void Game::parseArguments(int argc, const char* const argv[])
     showAuthor = showAuthor || showAuthorRequested(argc, argv);
     if (showAuthor)
         renderer->showAuthor = true;
+    startMuted = startMuted || muteRequested(argc, argv);
 }
 
 void Game::run()
 {
     sf::Clock passClock;
+    sound = std::make_unique<GameSound>(GameSound::Settings{startMuted, masterVolume});
     beginRun();
     if (quit)
         return;
@@ -141,6 +143,8 @@ InputState Game::pollInput() const
 // frame included.
 void Game::runPass(const InputState& input)
 {
+    if (sound)
+        sound->beforePass(*this);
     if (spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval)) {
         spawnEnemy();
         spawnClock.restart();
@@ -158,6 +162,8 @@ void Game::runPass(const InputState& input)
     moveEnemies();
     updateEnemySprites();
     renderer->drawFrame();
+    if (sound)
+        sound->afterPass(*this, input);
 }
 
 void Game::runPausedPass()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrillEnemy.h"
+#include "GameSound.h"
 #include "InputState.h"
 #include "KeyBindings.h"
 #include "Material.h"
@@ -48,6 +49,7 @@ public:
     void moveEnemies();
 
     bool showAuthor = false;
+    bool startMuted = false; // --mute
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ParticleGrid> grid;
     std::unique_ptr<Player> player;
@@ -68,6 +70,10 @@ public:
     Material selectedMaterial = Material::Empty;
     std::int32_t passCounter = 0; // passes since the last world step
     PausableClock spawnClock; // stands still while the game is paused
+    // Made by run(); passes driven without it (tests, benchmarks) are silent.
+    std::unique_ptr<GameSound> sound;
+    // The sound's volume, of 100; the settings may change it before run().
+    float masterVolume = GameSound::defaultMasterVolume;
 
 private:
     void publishWorld();

@@ -1,6 +1,7 @@
 #include "PlayControls.h"
 
 #include "Game.h"
+#include "GameSound.h"
 #include "PausableClock.h"
 #include "Renderer.h"
 
@@ -67,7 +68,10 @@ PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const CommandL
     : game(game), file(std::move(settingsFile)), settings(file.settings)
 {
     firstStart = !file.found;
-    mute = settings.mute || options.mute;
+    // The sound is made when the game runs: it starts from these.
+    mute = settings.mute || options.mute || game.startMuted;
+    game.startMuted = mute;
+    game.masterVolume = static_cast<float>(settings.volume);
     game.keys = settings.keys;
     game.controls = this;
     Renderer& renderer = *game.renderer;
@@ -101,8 +105,6 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
             pause = afterHelpKey(pause);
         if (commands.fullscreen)
             toggleFullscreen(renderer);
-        if (commands.mute)
-            toggleMute();
     }
     renderer.pressedKeys.clear();
     pause = afterFocus(pause, renderer.window->hasFocus(), settings.pauseOnFocusLoss);
@@ -111,11 +113,14 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
         if (parseWindowSize(formatWindowSize(now))) // within the sizes the game opens
             lastWindowedSize = now;
     }
+    keepMute();
     const bool runs = worldRuns(pause);
     if (runs)
         spawnClock.resume();
     else
         spawnClock.hold();
+    if (!runs && game.sound)
+        game.sound->silence(); // nothing is heard of a world that stands still
     showOverlay(renderer);
     return runs;
 }
@@ -127,9 +132,13 @@ void PlayControls::toggleFullscreen(Renderer& renderer)
     save();
 }
 
-void PlayControls::toggleMute()
+// The sound toggles itself with the mute key (read as held, like the other
+// keys of a pass); a toggle the player made is kept in the settings.
+void PlayControls::keepMute()
 {
-    mute = !mute;
+    if (!game.sound || game.sound->muted() == mute)
+        return;
+    mute = game.sound->muted();
     settings.mute = mute;
     save();
 }

@@ -31,14 +31,11 @@ public:
     // whether the world runs in this pass.
     bool update(Renderer& renderer, PausableClock& spawnClock);
 
-    // For the sound: whether it is off, and its volume in percent.
-    bool muted() const { return mute; }
-    std::int32_t volume() const { return settings.volume; }
     const PauseState& pauseState() const { return pause; }
 
 private:
     void toggleFullscreen(Renderer& renderer);
-    void toggleMute();
+    void keepMute();
     void save();
     void showOverlay(Renderer& renderer) const;
 
@@ -46,7 +43,7 @@ private:
     SettingsFile file;
     Settings settings; // as they are now, changes of this run included
     PauseState pause;
-    bool mute = false;
+    bool mute = false; // as the sound last had it
     bool firstStart = false;
     sf::Clock sinceStart;
     WindowSize windowAtStart;

@@ -16,7 +16,7 @@ struct Settings {
     bool fullscreen = false;
     WindowSize window{800, 600}; // the window's size when not in full screen
     bool pauseOnFocusLoss = true;
-    std::int32_t volume = 100; // percent; read by the sound
+    std::int32_t volume = 80; // of 100, the sound's master volume
     bool mute = false;
     KeyBindings keys = KeyBindings::defaults();
 

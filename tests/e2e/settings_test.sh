@@ -7,6 +7,23 @@
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/../player_e2e/play.sh"
 
+# The sound mixes into a file, so that there is a sound for M to mute.
+cat >"$PLAY_DIR/alsoft.conf" <<CONF
+[general]
+drivers = wave
+[wave]
+file = $PLAY_DIR/mix.wav
+CONF
+export ALSOFT_CONF="$PLAY_DIR/alsoft.conf"
+unset ALSOFT_DRIVERS
+
+# press_m: M is read as held once a pass, like the walking keys.
+press_m() {
+  xdotool keydown m
+  sleep 0.25
+  xdotool keyup m
+}
+
 mkdir -p "$(dirname "$SETTINGS_FILE")"
 printf '# walking on the arrows\nkey_walk_left = Left\nkey_walk_right = Right\n' >"$SETTINGS_FILE"
 start_play
@@ -44,7 +61,7 @@ if hold_until 20 walked_left; then pass "Left walks left"; else fail "Left did n
 xdotool keyup Left
 
 # A change in the game is kept, the player's own lines with it.
-xdotool key m
+press_m
 written() { grep -qx 'mute = yes' "$SETTINGS_FILE"; }
 if hold_until 10 written; then pass "M wrote mute = yes"; else fail "M left the file as: $(cat "$SETTINGS_FILE")"; fi
 if head -n 3 "$SETTINGS_FILE" | cmp -s - <(printf '# walking on the arrows\nkey_walk_left = Left\nkey_walk_right = Right\n'); then
@@ -70,7 +87,7 @@ xdotool keydown Right
 if hold_until 20 walked_right; then pass "the good line still counts: Right walks"; else fail "Right did not walk with the partly bad file"; fi
 xdotool keyup Right
 
-xdotool key m
+press_m
 sleep 1
 close_and_expect_clean_exit
 if cmp -s "$SETTINGS_FILE" "$PLAY_DIR/as_written.ini"; then pass "the bad file is left byte for byte"; else fail "the bad file was changed"; fi
