@@ -1,7 +1,10 @@
+#include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "Game.h"
+#include "PlayControls.h"
 #include "ShutdownSignals.h"
 #include "StandardStreams.h"
+#include "StartUp.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +12,10 @@
 int main(int argc, char* argv[])
 {
     fillClosedStandardStreams();
+    const CommandLineOptions options = parseCommandLine(argc, argv);
+    if (const auto status = answerWithoutWindow(options, std::cout))
+        return *status;
+    reportArgumentProblems(options, std::cerr);
     ShutdownSignals::install();
     const DisplayConnection display(std::getenv("DISPLAY"));
     if (display.problem()) {
@@ -18,6 +25,7 @@ int main(int argc, char* argv[])
     {
         Game game(800, 600, "Cinderwell", 500, 500, 1, 12);
         game.parseArguments(argc, argv);
+        PlayControls controls(game, loadPlayerSettings(std::cerr), options);
         game.run();
     }
     ShutdownSignals::endAsReceived();
