@@ -42,8 +42,6 @@ public:
     // Alternates the animation frame and places the sprite on the body centre.
     void updateSprite(std::int32_t offsetX, std::int32_t offsetY);
 
-    bool alive() const { return health > 0; }
-
     std::int32_t x;
     std::int32_t y;
     float posX;

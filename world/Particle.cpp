@@ -1,6 +1,5 @@
 #include "Particle.h"
 
-#include "MaterialRules.h"
 #include "ParticleGrid.h"
 
 #include <mutex>
@@ -88,9 +87,3 @@ void Particle::damage(std::int32_t amount)
     else if (ParticleGrid* owner = ParticleGrid::owning(this))
         owner->refreshTag(*this, false);
 }
-
-void Particle::update(std::mt19937& rng) { updateParticle(*grid, *this, rng); }
-
-void Particle::move() { moveParticle(*grid, *this); }
-
-bool Particle::tryMove(std::int32_t dx, std::int32_t dy) { return tryMoveParticle(*grid, *this, dx, dy); }

@@ -147,14 +147,13 @@ void ParticleGrid::tint(std::int32_t col, std::int32_t row, Color color)
     cellTags[static_cast<std::size_t>(indexOf(col, row))] |= tagStaleColorBit; // the next step repaints it
 }
 
-void ParticleGrid::update() { updatePart(PartThread{this, 0, cellCount(), &rng}); }
-
-void ParticleGrid::updatePart(PartThread part)
+// The design's worker ranges of pool slots (PartThread, updatePart) gave way
+// to the banded step of WorldStep; this one pass over all slots remains.
+void ParticleGrid::update()
 {
-    for (std::int32_t slot = part.begin; slot < part.end; ++slot) {
-        Particle& particle = part.grid->particles[static_cast<std::size_t>(slot)];
-        updateParticle(*part.grid, particle, *part.rng);
-        part.grid->refreshTag(particle, false);
+    for (Particle& particle : particles) {
+        updateParticle(*this, particle, rng);
+        refreshTag(particle, false);
     }
 }
 

@@ -17,14 +17,6 @@
 // whose slots never move. Moving a particle exchanges two cell entries.
 class ParticleGrid {
 public:
-    // Worker argument of a slot-ordered pass: slots [begin, end) of grid.
-    struct PartThread {
-        ParticleGrid* grid = nullptr;
-        std::int32_t begin = 0;
-        std::int32_t end = 0;
-        std::mt19937* rng = nullptr;
-    };
-
     // A seed makes the run reproducible; without one the generators are
     // seeded from the clock. A size the world cannot hold (no cell, or more
     // cells than 32-bit slot numbers reach) throws std::invalid_argument.
@@ -138,8 +130,6 @@ public:
     void updateColors();
     // The same result, reading only the cells whose colour went stale.
     void refreshStaleColors(std::int32_t firstCell, std::int32_t endCell);
-    // Updates the particles of slots [begin, end) in ascending order.
-    static void updatePart(PartThread part);
 
     // First fill of the world: a dirt band over the first generated rows.
     void initialize();

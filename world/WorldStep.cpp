@@ -33,22 +33,6 @@ void awaitValue(const std::atomic<T>& value, int yieldsBeforeSleeping, Ready rea
 
 } // namespace
 
-std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::int32_t requested,
-                                                     std::vector<std::mt19937>& rngs)
-{
-    const std::int32_t n = requested >= 2 ? requested : 1;
-    rngs.assign(static_cast<std::size_t>(n), std::mt19937(5489));
-    const std::int32_t total = grid.cellCount();
-    const std::int32_t chunk = total / n;
-    std::vector<ParticleGrid::PartThread> parts;
-    parts.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t j = 0; j < n; ++j) {
-        const std::int32_t end = j == n - 1 ? total : (j + 1) * chunk;
-        parts.push_back({&grid, j * chunk, end, &rngs[static_cast<std::size_t>(j)]});
-    }
-    return parts;
-}
-
 namespace {
 
 // More threads than cores cannot make a step any faster: they only take turns
@@ -62,7 +46,7 @@ std::int32_t threadsFor(std::int32_t workers)
 } // namespace
 
 WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed)
-    : grid(grid), parts(partitionSlots(grid, requestedWorkers, workerRngs)), threads(threadsFor(workerCount())),
+    : grid(grid), workers(std::max(requestedWorkers, 1)), threads(threadsFor(workers)),
       sweepRng(seed)
 {
     buildBands();

@@ -10,12 +10,6 @@
 #include <thread>
 #include <vector>
 
-// Splits the pool slots of grid among `requested` workers (fewer than two
-// gives one worker over everything); the last worker takes the remainder.
-// Each worker gets its own generator in rngs, all seeded with 5489.
-std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::int32_t requested,
-                                                     std::vector<std::mt19937>& rngs);
-
 // One world step: every particle updated once, then the raster refreshed.
 //
 // With one worker the step is the grid's own slot-ordered pass on the calling
@@ -27,6 +21,8 @@ std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::in
 // its particle keeps every particle to one update per step. Each band has its
 // own generator, so the world comes out the same whatever the worker count,
 // and however many threads work it: one per worker, up to one per core.
+// (The design's per-worker ranges of pool slots, each with a generator of
+// its own seeded alike, are replaced by these bands and their generators.)
 class WorldStep {
 public:
     // Thin enough that each phase has several bands to share out evenly.
@@ -47,11 +43,10 @@ public:
     // Runs one step; returns when every worker has finished it.
     void run();
 
-    std::int32_t workerCount() const { return static_cast<std::int32_t>(parts.size()); }
+    std::int32_t workerCount() const { return workers; }
     // The threads that work a step, the calling one included: one per
     // worker, but never more than the machine has cores.
     std::int32_t threadCount() const { return threads; }
-    const std::vector<ParticleGrid::PartThread>& slotRanges() const { return parts; }
 
 private:
     enum class Stage : std::uint8_t { Simulate, Sweep, Raster };
@@ -91,8 +86,7 @@ private:
     void setMark(std::uint8_t& tag) const;
 
     ParticleGrid& grid;
-    std::vector<std::mt19937> workerRngs;
-    std::vector<ParticleGrid::PartThread> parts;
+    std::int32_t workers; // fewer than two requested give one
     std::int32_t threads;
     std::vector<Band> bands;
     std::vector<std::uint8_t> rowsActed; // per row: a particle of it acted in the last step
