@@ -103,6 +103,7 @@ void WorldStep::run()
         grid.updateColors();
         return;
     }
+    grid.settleTouchedCells(); // the phases read the cells' bytes, not the records
     // Between steps every mark holds the same value; this step sets the other.
     target = grid.cellTags.empty() ? ParticleGrid::tagMarkBit
                                    : static_cast<std::uint8_t>((grid.cellTags[0] & ParticleGrid::tagMarkBit) ^
