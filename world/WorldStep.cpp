@@ -7,47 +7,8 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-// Within a step, phases end microseconds apart: a waiter gives its core away
-// a few times before it sleeps in the kernel, whose wake-up would cost more
-// than the wait. Between steps a worker sleeps at once, leaving the cores to
-// the rest of the frame.
-constexpr int yieldsWithinAStep = 200;
-constexpr int yieldsBetweenSteps = 0;
-
-// Waits until ready(value) holds.
-template <typename T, typename Ready>
-void awaitValue(const std::atomic<T>& value, int yieldsBeforeSleeping, Ready ready)
-{
-    T seen = value.load(std::memory_order_acquire);
-    for (int i = 0; !ready(seen) && i < yieldsBeforeSleeping; ++i) {
-        std::this_thread::yield();
-        seen = value.load(std::memory_order_acquire);
-    }
-    while (!ready(seen)) {
-        value.wait(seen, std::memory_order_acquire);
-        seen = value.load(std::memory_order_acquire);
-    }
-}
-
-} // namespace
-
-namespace {
-
-// More threads than cores cannot make a step any faster: they only take turns
-// on the cores, and every turn costs a switch.
-std::int32_t threadsFor(std::int32_t workers)
-{
-    const auto cores = static_cast<std::int32_t>(std::thread::hardware_concurrency());
-    return cores > 0 ? std::min(workers, cores) : workers;
-}
-
-} // namespace
-
 WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed)
-    : grid(grid), workers(std::max(requestedWorkers, 1)), threads(threadsFor(workers)),
-      sweepRng(seed)
+    : grid(grid), workers(std::max(requestedWorkers, 1)), sweepRng(seed)
 {
     buildBands();
     rowsActed.assign(static_cast<std::size_t>(grid.height), true);
@@ -57,21 +18,17 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
         std::seed_seq bandSeed{seed, static_cast<std::uint32_t>(band)};
         bandRngs.emplace_back(bandSeed);
     }
-    buildSchedule();
-    itemTaken = std::make_unique<std::atomic<bool>[]>(items.size());
-    // The calling thread is worker 0; the others wait in the pool.
-    for (std::int32_t j = 1; j < threadCount(); ++j)
-        pool.emplace_back(&WorldStep::workerLoop, this, j);
+    const std::vector<std::int32_t> phaseEnds = buildSchedule();
+    // One worker steps on the calling thread alone and needs no pool.
+    if (workers > 1)
+        pool = std::make_unique<PhasedPool>(workers, phaseEnds, [this](std::int32_t item) {
+            runItem(items[static_cast<std::size_t>(item)]);
+        });
 }
 
-WorldStep::~WorldStep()
-{
-    stopping.store(true);
-    generation.fetch_add(1, std::memory_order_release);
-    generation.notify_all();
-    for (std::thread& worker : pool)
-        worker.join();
-}
+WorldStep::~WorldStep() = default;
+
+std::int32_t WorldStep::threadCount() const { return pool ? pool->threadCount() : 1; }
 
 void WorldStep::buildBands()
 {
@@ -80,9 +37,11 @@ void WorldStep::buildBands()
 }
 
 // Two phases of bands (even, then odd), one sweep for the particles the
-// phases could not take, then the raster, band by band.
-void WorldStep::buildSchedule()
+// phases could not take, then the raster, band by band. Returns where each
+// phase ends among the items.
+std::vector<std::int32_t> WorldStep::buildSchedule()
 {
+    std::vector<std::int32_t> phaseEnds;
     for (std::int32_t phase = 0; phase < 2; ++phase) {
         for (std::size_t band = 0; band < bands.size(); ++band)
             if (static_cast<std::int32_t>(band % 2) == phase)
@@ -94,6 +53,7 @@ void WorldStep::buildSchedule()
     for (std::size_t band = 0; band < bands.size(); ++band)
         items.push_back({Stage::Raster, static_cast<std::int32_t>(band)});
     phaseEnds.push_back(static_cast<std::int32_t>(items.size()));
+    return phaseEnds;
 }
 
 void WorldStep::run()
@@ -108,66 +68,7 @@ void WorldStep::run()
     target = grid.cellTags.empty() ? ParticleGrid::tagMarkBit
                                    : static_cast<std::uint8_t>((grid.cellTags[0] & ParticleGrid::tagMarkBit) ^
                                                                ParticleGrid::tagMarkBit);
-    for (std::size_t item = 0; item < items.size(); ++item)
-        itemTaken[item].store(false, std::memory_order_relaxed);
-    itemsDone.store(0, std::memory_order_relaxed);
-    busyWorkers.store(static_cast<std::int32_t>(pool.size()), std::memory_order_relaxed);
-    generation.fetch_add(1, std::memory_order_release);
-    generation.notify_all();
-
-    workThroughItems(0);
-
-    awaitValue(busyWorkers, yieldsWithinAStep, [](std::int32_t busy) { return busy == 0; });
-}
-
-void WorldStep::workerLoop(std::int32_t worker)
-{
-    std::uint32_t seen = 0;
-    for (;;) {
-        awaitValue(generation, yieldsBetweenSteps, [seen](std::uint32_t now) { return now != seen; });
-        seen = generation.load(std::memory_order_acquire);
-        if (stopping.load())
-            return;
-        workThroughItems(worker);
-        if (busyWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            busyWorkers.notify_all();
-    }
-}
-
-// Every worker has its own share of each phase's items: the same rows in
-// every phase and every step, so the records and raster entries it writes
-// stay in its core's cache. Once its share is done it takes what is left of
-// the others', from their far ends. Items are taken only once their phase is
-// open, so a worker that the system has put aside never sits on an item that
-// others could be doing.
-void WorldStep::workThroughItems(std::int32_t worker)
-{
-    std::int32_t phaseBegin = 0;
-    for (const std::int32_t phaseEnd : phaseEnds) {
-        waitForPhase(phaseBegin);
-        const std::int32_t count = phaseEnd - phaseBegin;
-        const std::int32_t shareBegin = phaseBegin + shareStart(count, worker);
-        const std::int32_t shareEnd = phaseBegin + shareStart(count, worker + 1);
-        for (std::int32_t item = shareBegin; item < shareEnd; ++item)
-            tryItem(item, phaseEnd);
-        for (std::int32_t item = phaseEnd - 1; item >= phaseBegin; --item)
-            tryItem(item, phaseEnd);
-        phaseBegin = phaseEnd;
-    }
-}
-
-// Where the share of `worker` starts among `count` items.
-std::int32_t WorldStep::shareStart(std::int32_t count, std::int32_t worker) const
-{
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(count) * worker / threadCount());
-}
-
-void WorldStep::tryItem(std::int32_t item, std::int32_t phaseEnd)
-{
-    if (itemTaken[static_cast<std::size_t>(item)].exchange(true, std::memory_order_relaxed))
-        return;
-    runItem(items[static_cast<std::size_t>(item)]);
-    finishItem(phaseEnd);
+    pool->run();
 }
 
 void WorldStep::runItem(const WorkItem& work)
@@ -177,19 +78,6 @@ void WorldStep::runItem(const WorkItem& work)
     case Stage::Sweep: sweepStragglers(); break;
     case Stage::Raster: rasterBand(work.band); break;
     }
-}
-
-// Blocks until every item before `required` is done.
-void WorldStep::waitForPhase(std::int32_t required)
-{
-    awaitValue(itemsDone, yieldsWithinAStep, [required](std::int32_t done) { return done >= required; });
-}
-
-void WorldStep::finishItem(std::int32_t phaseEnd)
-{
-    const std::int32_t done = itemsDone.fetch_add(1, std::memory_order_acq_rel) + 1;
-    if (done == phaseEnd)
-        itemsDone.notify_all();
 }
 
 void WorldStep::updateAndMark(Particle& particle, std::mt19937& rng)

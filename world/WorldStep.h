@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParticleGrid.h"
+#include "PhasedPool.h"
 
 #include <array>
 #include <atomic>
@@ -46,7 +47,7 @@ public:
     std::int32_t workerCount() const { return workers; }
     // The threads that work a step, the calling one included: one per
     // worker, but never more than the machine has cores.
-    std::int32_t threadCount() const { return threads; }
+    std::int32_t threadCount() const;
 
 private:
     enum class Stage : std::uint8_t { Simulate, Sweep, Raster };
@@ -59,14 +60,8 @@ private:
     };
 
     void buildBands();
-    void buildSchedule();
-    void workerLoop(std::int32_t worker);
-    void workThroughItems(std::int32_t worker);
-    std::int32_t shareStart(std::int32_t count, std::int32_t worker) const;
-    void tryItem(std::int32_t item, std::int32_t phaseEnd);
+    std::vector<std::int32_t> buildSchedule();
     void runItem(const WorkItem& work);
-    void waitForPhase(std::int32_t required);
-    void finishItem(std::int32_t phaseEnd);
     void simulateBand(std::int32_t band);
     bool simulateCell(std::int32_t cell, std::mt19937& rng);
     static bool mayPushBack(std::int32_t dx, std::int32_t dy);
@@ -87,21 +82,13 @@ private:
 
     ParticleGrid& grid;
     std::int32_t workers; // fewer than two requested give one
-    std::int32_t threads;
     std::vector<Band> bands;
     std::vector<std::uint8_t> rowsActed; // per row: a particle of it acted in the last step
     std::array<std::uint16_t, 16> occupantsTaken{}; // per mover material tag: the occupant tags that give way
     std::vector<std::mt19937> bandRngs;
     std::mt19937 sweepRng;
-    std::vector<WorkItem> items;
     // Phases: even bands, odd bands, the sweep, the raster.
-    std::vector<std::int32_t> phaseEnds; // item index at which each phase ends
+    std::vector<WorkItem> items;
     std::uint8_t target = 0; // the mark bit a particle's tag gets once updated in this step
-
-    std::vector<std::thread> pool;
-    std::atomic<std::uint32_t> generation{0};
-    std::atomic<bool> stopping{false};
-    std::unique_ptr<std::atomic<bool>[]> itemTaken; // per item, this step
-    std::atomic<std::int32_t> itemsDone{0};
-    std::atomic<std::int32_t> busyWorkers{0};
+    std::unique_ptr<PhasedPool> pool; // declared last: its threads stop before the rest goes
 };
