@@ -161,11 +161,24 @@ void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCe
     refreshColors(firstCell, endCell, true);
 }
 
+// Eight tags at a time: in a step most raster entries moved along with their
+// particles and only a few went stale.
 void ParticleGrid::refreshColors(std::int32_t firstCell, std::int32_t endCell, bool onlyStale)
 {
-    for (auto i = static_cast<std::size_t>(firstCell); i < static_cast<std::size_t>(endCell); ++i)
+    constexpr std::uint64_t staleBits = 0x0101010101010101ull * tagStaleBit;
+    const auto end = static_cast<std::size_t>(endCell);
+    for (auto i = static_cast<std::size_t>(firstCell); i < end; ++i) {
+        if (onlyStale && i % 8 == 0 && i + 8 <= end) {
+            std::uint64_t word;
+            std::memcpy(&word, &cellTags[i], sizeof word);
+            if ((word & staleBits) == 0) {
+                i += 7;
+                continue;
+            }
+        }
         if (!onlyStale || (cellTags[i] & tagStaleBit)) {
             colors[i] = particles[static_cast<std::size_t>(cells[i])].color;
             cellTags[i] &= static_cast<std::uint8_t>(~tagStaleBit);
         }
+    }
 }

@@ -108,32 +108,35 @@ bool isEmpty(std::uint8_t tag) { return (tag & ParticleGrid::tagMaterialBits) ==
 } // namespace
 
 // Dirt or the floor under the cell, as the tags tell it.
-inline bool WorldStep::hasGroundBelow(std::int32_t cell) const
+inline bool WorldStep::hasGroundBelow(const CellView& view, std::int32_t cell)
 {
-    const std::int32_t below = cell + grid.width;
-    return below >= grid.cellCount() || grid.tagAt(below) == dirtTag;
+    const std::int32_t below = cell + view.width;
+    return below >= view.count || (view.tags[below] & ParticleGrid::tagMaterialBits) == dirtTag;
 }
 
 // Holes never act, and neither does dirt at rest that holds, nor settled sand
 // or liquid with nowhere to go: the commonest cells of all, told from the
 // cell bytes alone.
-inline bool WorldStep::isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
+inline bool WorldStep::isQuiet(const CellView& view, std::uint8_t tag, std::int32_t cell, std::int32_t column) const
 {
     if (isEmpty(tag))
         return true;
     if (isRestingDirt(tag))
-        return hasGroundBelow(cell) || isHeldBySides(cell, column);
-    return (tag & ParticleGrid::tagSettledBit) != 0 && isBoxedIn(tag, cell, column);
+        return hasGroundBelow(view, cell) || isHeldBySides(view, cell, column);
+    return (tag & ParticleGrid::tagSettledBit) != 0 && isBoxedIn(view, tag, cell, column);
 }
 
 // Neither the cell left of it, nor the one right of it, nor the one below
 // gives way to the particle in cell; the edges of the world never do.
-bool WorldStep::isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
+inline bool WorldStep::isBoxedIn(const CellView& view, std::uint8_t tag, std::int32_t cell,
+                                 std::int32_t column) const
 {
     const std::uint16_t takes = occupantsTaken[tag & ParticleGrid::tagMaterialBits];
-    auto givesWay = [&](std::int32_t neighbour) { return ((takes >> grid.tagAt(neighbour)) & 1u) != 0; };
-    return (column == 0 || !givesWay(cell - 1)) && (column + 1 == grid.width || !givesWay(cell + 1)) &&
-           (cell + grid.width >= grid.cellCount() || !givesWay(cell + grid.width));
+    auto givesWay = [&](std::int32_t neighbour) {
+        return ((takes >> (view.tags[neighbour] & ParticleGrid::tagMaterialBits)) & 1u) != 0;
+    };
+    return (column == 0 || !givesWay(cell - 1)) && (column + 1 == view.width || !givesWay(cell + 1)) &&
+           (cell + view.width >= view.count || !givesWay(cell + view.width));
 }
 
 // The material rules' who-gives-way-to-whom, one bit per occupant tag, so
@@ -149,72 +152,118 @@ void WorldStep::buildOccupantsTaken()
 // The lives of the dirt right of, left of and above the cell add up to what
 // holds dirt in place. False when they do not, or when a life does not fit
 // its byte: then the dirt's own rule decides.
-bool WorldStep::isHeldBySides(std::int32_t cell, std::int32_t column) const
+inline bool WorldStep::isHeldBySides(const CellView& view, std::int32_t cell, std::int32_t column)
 {
     std::int32_t support = 0;
     bool exact = true;
     auto add = [&](std::int32_t neighbour) {
-        if (grid.tagAt(neighbour) != dirtTag)
+        if ((view.tags[neighbour] & ParticleGrid::tagMaterialBits) != dirtTag)
             return;
-        const std::uint8_t life = grid.cellLife[static_cast<std::size_t>(neighbour)];
+        const std::uint8_t life = view.life[neighbour];
         exact = exact && life != ParticleGrid::lifeUnknown;
         support += life;
     };
-    if (column + 1 < grid.width)
+    if (column + 1 < view.width)
         add(cell + 1);
     if (column > 0)
         add(cell - 1);
-    if (cell >= grid.width)
-        add(cell - grid.width);
+    if (cell >= view.width)
+        add(cell - view.width);
     return exact && support >= supportNeeded;
 }
 
 // Top row first, left to right, so that in a fresh world the records are
-// read as one stream.
+// read as one stream. The sizes and the byte arrays are held in locals: every
+// write of a tag byte could otherwise, as far as the compiler knows, have
+// changed them.
 //
 // The pool is larger than the cache, and a busy particle reads its own record
 // and rewrites the position in the record of whatever it pushes aside: in the
 // middle of its rule each of those would be a trip to memory. At the start of
-// each row the records of the row two below are asked for, in one tight loop,
-// so that those trips overlap instead. (The loop stays in this function: a
-// function holding nothing but prefetches counts as free of effects, and the
-// compiler drops the call.)
+// each row the records of a row further down are asked for, in one tight
+// loop, so that those trips overlap instead; dirt at rest, which seldom acts,
+// is left out. (The loop stays in this function: a function holding nothing
+// but prefetches counts as free of effects, and the compiler drops the call.)
 void WorldStep::simulateBand(std::int32_t bandIndex)
 {
     const Band& band = bands[static_cast<std::size_t>(bandIndex)];
     std::mt19937& rng = bandRngs[static_cast<std::size_t>(bandIndex)];
-    std::uint8_t* const tags = grid.cellTags.data();
+    const CellView view{grid.cellTags.data(), grid.cellLife.data(), grid.width, grid.cellCount()};
+    std::uint8_t* const tags = view.tags;
     const std::int32_t* const slots = grid.cells.data();
     const Particle* const records = grid.particles.data();
     const std::uint8_t done = target;
-    const std::int32_t end = band.bottom * grid.width;
-    const std::int32_t fetchAhead = prefetchRows * grid.width;
-    std::int32_t row = band.top;
-    std::int32_t column = 0;
-    bool rowActed = false;
+    const std::int32_t width = view.width;
+    auto fetchRow = [&](std::int32_t row) {
+        const std::int32_t first = row * width;
+        for (std::int32_t ahead = first; ahead < first + width; ++ahead)
+            __builtin_prefetch(&records[slots[ahead]]);
+    };
+    for (std::int32_t row = band.top; row < std::min(band.top + prefetchRows, band.bottom); ++row)
+        if (mayAct(row))
+            fetchRow(row);
     bool pushedBack = false;
-    for (std::int32_t cell = band.top * grid.width; cell < end; ++cell, ++column) {
-        if (column == grid.width) {
-            rowsActed[static_cast<std::size_t>(row++)] = rowActed;
-            rowActed = false;
-            column = 0;
+    for (std::int32_t row = band.top; row < band.bottom; ++row) {
+        if (row + prefetchRows < band.bottom && mayAct(row + prefetchRows))
+            fetchRow(row + prefetchRows);
+        bool rowActed = false;
+        const std::int32_t first = row * width;
+        for (std::int32_t column = 0; column < width; ++column) {
+            const std::int32_t cell = first + column;
+            if (column % 8 == 0 && column + 8 <= width && passEightQuietCells(view, cell, done)) {
+                column += 7;
+                continue;
+            }
+            const std::uint8_t tag = tags[cell];
+            if ((tag & ParticleGrid::tagMarkBit) == done)
+                continue;
+            if (isQuiet(view, tag, cell, column)) {
+                tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
+            } else {
+                pushedBack = simulateCell(cell, rng) || pushedBack;
+                rowActed = true;
+            }
         }
-        if (column == 0 && cell + fetchAhead < end && mayAct(row + prefetchRows))
-            for (std::int32_t ahead = cell + fetchAhead; ahead < cell + fetchAhead + grid.width; ++ahead)
-                __builtin_prefetch(&records[slots[ahead]]);
-        const std::uint8_t tag = tags[cell];
-        if ((tag & ParticleGrid::tagMarkBit) == done)
-            continue;
-        if (isQuiet(tag, cell, column)) {
-            tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
-        } else {
-            pushedBack = simulateCell(cell, rng) || pushedBack;
-            rowActed = true;
-        }
+        rowsActed[static_cast<std::size_t>(row)] = rowActed;
     }
-    rowsActed[static_cast<std::size_t>(row)] = rowActed;
     if (pushedBack)
         sweepBand(band, rng);
+}
+
+namespace {
+
+constexpr std::uint64_t eachByte = 0x0101010101010101ull;
+
+std::uint64_t eightBytesAt(const std::uint8_t* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+} // namespace
+
+// Eight cells in a row that are all holes, or all dirt at rest on dirt (or
+// on the floor), none of them done yet: marked done in one write. Open sky
+// and solid ground, most of a quiet world, pass eight at a time.
+bool WorldStep::passEightQuietCells(const CellView& view, std::int32_t cell, std::uint8_t done)
+{
+    constexpr std::uint64_t marks = eachByte * ParticleGrid::tagMarkBit;
+    constexpr std::uint64_t materials = eachByte * ParticleGrid::tagMaterialBits;
+    constexpr std::uint64_t dirtAtRest = eachByte * (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit);
+    const std::uint64_t tags = eightBytesAt(view.tags + cell);
+    if ((tags & marks) != (done != 0 ? 0 : marks))
+        return false; // some of them are done already
+    bool quiet = (tags & materials) == 0;
+    if (!quiet && (tags & dirtAtRest) == eachByte * (dirtTag | ParticleGrid::tagRestingBit)) {
+        const std::int32_t below = cell + view.width;
+        quiet = below >= view.count || (eightBytesAt(view.tags + below) & materials) == eachByte * dirtTag;
+    }
+    if (quiet) {
+        const std::uint64_t flipped = tags ^ marks;
+        std::memcpy(view.tags + cell, &flipped, sizeof flipped);
+    }
+    return quiet;
 }
 
 // A row in which, or just above which, a particle acted in the last step is
@@ -222,7 +271,7 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
 // large, quiet world that would stream the whole pool through the cache.
 bool WorldStep::mayAct(std::int32_t row) const
 {
-    return rowsActed[static_cast<std::size_t>(row)] || rowsActed[static_cast<std::size_t>(row - 1)];
+    return rowsActed[static_cast<std::size_t>(row)] || (row > 0 && rowsActed[static_cast<std::size_t>(row - 1)]);
 }
 
 // Updates the particle in cell, then whatever it pushed into that cell on its

@@ -65,10 +65,18 @@ private:
     void simulateBand(std::int32_t band);
     bool simulateCell(std::int32_t cell, std::mt19937& rng);
     static bool mayPushBack(std::int32_t dx, std::int32_t dy);
-    bool isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
-    bool hasGroundBelow(std::int32_t cell) const;
-    bool isHeldBySides(std::int32_t cell, std::int32_t column) const;
-    bool isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
+    // The cell bytes and sizes the scan reads, held apart from the grid.
+    struct CellView {
+        std::uint8_t* tags;
+        const std::uint8_t* life;
+        std::int32_t width;
+        std::int32_t count;
+    };
+    bool isQuiet(const CellView& view, std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
+    static bool hasGroundBelow(const CellView& view, std::int32_t cell);
+    static bool passEightQuietCells(const CellView& view, std::int32_t cell, std::uint8_t done);
+    static bool isHeldBySides(const CellView& view, std::int32_t cell, std::int32_t column);
+    bool isBoxedIn(const CellView& view, std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
     bool mayAct(std::int32_t row) const;
     void buildOccupantsTaken();
     enum class Reach : std::uint8_t { WithinBand, Any };
