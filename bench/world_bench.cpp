@@ -44,9 +44,10 @@ std::unique_ptr<ParticleGrid> makeWorld(std::int32_t side, Scene scene)
     return grid;
 }
 
-// Two threads, each streaming half of a pool, a cell index and a raster of
-// the world's sizes. The calling thread is one of them; the other waits for
-// the next pass between passes.
+// Two threads streaming a pool, a cell index and a raster of the world's
+// sizes, in chunks each takes as it comes, as the step's threads take their
+// bands: a thread the system has put aside leaves its share to the other
+// instead of holding the pass up. The calling thread is one of the two.
 class StreamingFloor {
 public:
     explicit StreamingFloor(std::int32_t cells)
@@ -69,17 +70,18 @@ public:
 
     void run()
     {
-        pending.store(1, std::memory_order_relaxed);
+        nextChunk.store(0);
+        chunksDone.store(0);
         pass.fetch_add(1, std::memory_order_release);
         pass.notify_one();
-        stream(0, pool.size() / 2);
-        while (pending.load(std::memory_order_acquire) != 0) {
+        streamChunks();
+        while (chunksDone.load(std::memory_order_acquire) != chunks) {
         }
     }
 
-    std::uint32_t checksum() const { return sum.load(); }
-
 private:
+    static constexpr std::int32_t chunks = 64;
+
     void helpUntilStopped()
     {
         std::uint32_t seen = 0;
@@ -88,8 +90,16 @@ private:
             seen = pass.load(std::memory_order_acquire);
             if (stopping.load())
                 return;
-            stream(pool.size() / 2, pool.size());
-            pending.store(0, std::memory_order_release);
+            streamChunks();
+        }
+    }
+
+    void streamChunks()
+    {
+        for (std::int32_t chunk = nextChunk.fetch_add(1); chunk < chunks; chunk = nextChunk.fetch_add(1)) {
+            stream(pool.size() * static_cast<std::size_t>(chunk) / chunks,
+                   pool.size() * static_cast<std::size_t>(chunk + 1) / chunks);
+            chunksDone.fetch_add(1, std::memory_order_release);
         }
     }
 
@@ -110,7 +120,8 @@ private:
     std::vector<Color> raster;
     std::thread helper;
     std::atomic<std::uint32_t> pass{0};
-    std::atomic<std::int32_t> pending{0};
+    std::atomic<std::int32_t> nextChunk{0};
+    std::atomic<std::int32_t> chunksDone{0};
     std::atomic<bool> stopping{false};
     std::atomic<std::uint32_t> sum{0};
 };
