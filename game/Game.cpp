@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include "PassLogic.h"
+#include "ShutdownSignals.h"
 #include "SpawnRanges.h"
 
 #include <SFML/System/Sleep.hpp>
@@ -94,11 +95,13 @@ void Game::parseArguments(int argc, const char* const argv[])
     showAuthor = showAuthor || showAuthorRequested(argc, argv);
     if (showAuthor)
         renderer->showAuthor = true;
+    startMuted = startMuted || muteRequested(argc, argv);
 }
 
 void Game::run()
 {
     sf::Clock passClock;
+    sound = std::make_unique<GameSound>(GameSound::Settings{startMuted, GameSound::defaultMasterVolume});
     beginRun();
     if (quit)
         return;
@@ -137,14 +140,17 @@ InputState Game::pollInput() const
     return heldOnlyWithFocus(input, renderer->window->hasFocus());
 }
 
-// A close request still lets the pass run to its end, frame included.
+// A close request, or a signal to end, still lets the pass run to its end,
+// frame included.
 void Game::runPass(const InputState& input)
 {
+    if (sound)
+        sound->beforePass(*this);
     if (spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval)) {
         spawnEnemy();
         spawnClock.restart();
     }
-    if (renderer->quitRequested)
+    if (renderer->quitRequested || ShutdownSignals::received() != 0)
         quit = true;
     selectedMaterial = selectMaterial(selectedMaterial, input.digitHeld);
     renderer->selectedMaterial = selectedMaterial;
@@ -157,6 +163,8 @@ void Game::runPass(const InputState& input)
     moveEnemies();
     updateEnemySprites();
     renderer->drawFrame();
+    if (sound)
+        sound->afterPass(*this, input);
 }
 
 void Game::stepWorldWhenDue()

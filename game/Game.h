@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrillEnemy.h"
+#include "GameSound.h"
 #include "InputState.h"
 #include "Material.h"
 #include "ParticleGrid.h"
@@ -46,6 +47,7 @@ public:
     void moveEnemies();
 
     bool showAuthor = false;
+    bool startMuted = false; // --mute
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ParticleGrid> grid;
     std::unique_ptr<Player> player;
@@ -61,6 +63,8 @@ public:
     Material selectedMaterial = Material::Empty;
     std::int32_t passCounter = 0; // passes since the last world step
     sf::Clock spawnClock;
+    // Made by run(); passes driven without it (tests, benchmarks) are silent.
+    std::unique_ptr<GameSound> sound;
 
 private:
     void publishWorld();

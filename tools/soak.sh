@@ -7,14 +7,16 @@
 #   tools/soak.sh [--seconds N] [--build DIR] [--game FILE] [--stage DIR]
 #                 [--request-close FILE] [--samples FILE] [--log FILE]
 #                 [--interval SECONDS] [--seed N] [--max-growth PERCENT]
-#                 [--close-within SECONDS] [--preload LIBRARY]
+#                 [--close-within SECONDS] [--preload LIBRARY] [--sound]
 #
 # --build names a build folder (default build): the game is DIR/game/cinderwell,
 # started from DIR/game where its assets are staged, and the close request is
 # sent by DIR/tests/request_close. --samples keeps the memory samples, one
 # "seconds resident-KiB peak-resident-KiB" line each; --log keeps what the game wrote to stderr.
 # --preload loads a library into the game before anything else (and so keeps
-# it loaded to the end). The exit status is 0 when every check passed.
+# it loaded to the end). --sound plays the game's sound into OpenAL Soft's wave
+# output, written to /dev/null, so that the sounds play on a machine without
+# a speaker. The exit status is 0 when every check passed.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -32,10 +34,11 @@ seed=$$
 max_growth=5
 close_within=30
 preload=""
+sound=false
 inside=false
 
 usage() {
-  sed -n '2,18p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -54,6 +57,7 @@ while [ "$#" -gt 0 ]; do
     --max-growth) max_growth=$2; shift 2 ;;
     --close-within) close_within=$2; shift 2 ;;
     --preload) preload=$2; shift 2 ;;
+    --sound) sound=true; shift ;;
     --inside-xvfb) inside=true; shift ;;
     *) usage ;;
   esac
@@ -99,6 +103,11 @@ give_up() {
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # ---- the game and its memory ------------------------------------------------
+
+if [ "$sound" = true ]; then
+  printf '[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n' >"$work/alsoft.conf"
+  export ALSOFT_CONF="$work/alsoft.conf"
+fi
 
 if [ -n "$preload" ]; then
   (cd "$stage" && LD_PRELOAD="$preload" exec "$game") 2>"$log" &
