@@ -114,11 +114,6 @@ void WorldStep::buildSchedule()
 
 void WorldStep::run()
 {
-    if (workerCount() == 1) {
-        grid.update();
-        grid.updateColors();
-        return;
-    }
     // Between steps every mark holds the same value; this step sets the other.
     target = grid.cellTags.empty() ? ParticleGrid::tagMarkBit
                                    : static_cast<std::uint8_t>((grid.cellTags[0] & ParticleGrid::tagMarkBit) ^
