@@ -1,18 +1,27 @@
 #include "DisplayCheck.h"
-#include "Game.h"
+#include "RunModes.h"
+#include "RunOptions.h"
 
 #include <cstdlib>
 #include <iostream>
+#include <variant>
 
 int main(int argc, char* argv[])
 {
+    const auto parsed = parseRunOptions(argc, argv);
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "cinderwell: " << *error << '\n';
+        return 2;
+    }
+    const RunOptions& options = std::get<RunOptions>(parsed);
+    if (options.headless)
+        return replayHeadless(*options.replay, options.workers);
     const DisplayConnection display(std::getenv("DISPLAY"));
     if (display.problem()) {
         std::cerr << *display.problem() << '\n';
         return 1;
     }
-    Game game(800, 600, "Cinderwell", 500, 500, 1, 12);
-    game.parseArguments(argc, argv);
-    game.run();
-    return 0;
+    if (options.replay)
+        return replayInWindow(*options.replay, options.workers, argc, argv);
+    return playRecorded(options, argc, argv);
 }
