@@ -137,14 +137,11 @@ void Game::run()
     if (quit)
         return;
     do {
-        const PassRecord pass = takePass();
-        playPass(pass);
-        recordPass(pass);
+        playAndRecord(takePass());
         sf::sleep(sf::milliseconds(pacingDelay(passClock.getElapsedTime().asMilliseconds())));
         passClock.restart();
     } while (!quit);
-    if (recorder)
-        recorder->finish(passesRun, checksum());
+    finishRecording();
 }
 
 void Game::beginRun()
@@ -226,8 +223,9 @@ RecordingHeader Game::recordingHeader() const
 
 // Every pass is written as soon as it is done, a checksum with every
 // checksumInterval-th.
-void Game::recordPass(const PassRecord& pass)
+void Game::playAndRecord(const PassRecord& pass)
 {
+    playPass(pass);
     if (!recorder)
         return;
     if (passesRun % checksumInterval != 0) {
@@ -236,6 +234,14 @@ void Game::recordPass(const PassRecord& pass)
     }
     const std::uint64_t sum = checksum();
     recorder->pass(pass, &sum);
+}
+
+void Game::finishRecording()
+{
+    if (!recorder)
+        return;
+    recorder->finish(passesRun, checksum());
+    recorder.reset();
 }
 
 void Game::stepWorldWhenDue()

@@ -54,6 +54,10 @@ public:
     PassRecord takePass() const;
     void runPass(const InputState& input);
     void playPass(const PassRecord& pass);
+    // A pass played and written to the recorder, if there is one.
+    void playAndRecord(const PassRecord& pass);
+    // Writes the recording's end: the pass count and the final checksum.
+    void finishRecording();
     // The checksum of the run's state (see StateChecksum.h).
     std::uint64_t checksum() const;
     // The recording's header for this run.
@@ -97,5 +101,4 @@ private:
     void aimSprites(const InputState& input);
     void updateEnemySprites();
     float aimAt(const InputState& input) const;
-    void recordPass(const PassRecord& pass);
 };

@@ -10,6 +10,8 @@ add_executable(game_tests
   game/worker_count_test.cpp
   game/outline_ring_test.cpp
   game/spawner_test.cpp
+  game/recording_test.cpp
+  game/replay_test.cpp
 )
 target_link_libraries(game_tests PRIVATE game GTest::gtest_main)
 gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
