@@ -63,7 +63,7 @@ std::string summary(const Recording& recording, const ReplayOutcome& outcome, st
 {
     std::string line = "replayed " + std::to_string(outcome.passes) + " passes of seed " +
                        std::to_string(recording.header.seed) + ", final checksum " + hex(outcome.checksum) + ", " +
-                       std::to_string(checksMatched) + " checksums matched";
+                       "every checksum matched (" + std::to_string(checksMatched) + ")";
     if (outcome.passes < static_cast<std::int64_t>(recording.passes.size()))
         line += "; the window was closed before the end";
     else if (!recording.finished)

@@ -14,6 +14,7 @@ add_executable(game_tests
   game/replay_test.cpp
 )
 target_link_libraries(game_tests PRIVATE game GTest::gtest_main)
+target_compile_definitions(game_tests PRIVATE CINDERWELL_RECORDING_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/recording-corpus")
 gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
 
 set(with_xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with_xvfb.sh)

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -239,4 +242,24 @@ TEST(Recording, NoFlippedBitGoesUnnoticed)
             bytes[at] ^= static_cast<std::uint8_t>(1u << bit);
             ASSERT_TRUE(std::holds_alternative<RecordingProblem>(read(bytes))) << "byte " << at << ", bit " << bit;
         }
+}
+
+// Recordings the game made (the fuzzer's seeds), read as they are kept.
+TEST(KeptRecordings, ReadAsTheGameWroteThem)
+{
+    const std::filesystem::path folder = CINDERWELL_RECORDING_CORPUS;
+    auto bytesOf = [&folder](const char* name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    for (const char* name : {"short_play.cwrec", "walk_dig_spray.cwrec"}) {
+        const auto result = readRecording(bytesOf(name), "0.1.0");
+        ASSERT_TRUE(std::holds_alternative<Recording>(result)) << name;
+        EXPECT_TRUE(std::get<Recording>(result).finished) << name;
+        EXPECT_GT(std::get<Recording>(result).passes.size(), 40u) << name;
+    }
+    const auto cut = readRecording(bytesOf("cut_in_a_pass.cwrec"), "0.1.0");
+    ASSERT_TRUE(std::holds_alternative<RecordingProblem>(cut));
+    EXPECT_NE(std::get<RecordingProblem>(cut).message.find("cut short in pass"), std::string::npos)
+        << std::get<RecordingProblem>(cut).message;
 }
