@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
-# A drill enemy comes in from an edge once the run's spawn interval (10 to
-# 20 s) has passed, bores toward the player, and the beam held on it bursts
-# it into fire before it can touch the player. The window is read straight
+# A drill enemy comes in from an edge once the run's spawn interval (10.1 s
+# for this seed) has passed, bores toward the player, and the beam held on it
+# bursts it into fire before it can touch the player. The window is read straight
 # from the X server (find_enemy), quick enough to follow a fast enemy.
 
-# Where and how fast enemies come is drawn anew each run. A run in which
-# every enemy came in too close to the player to be met in the open is
-# played once more, with a fresh game; a fault fails both.
-if [ -z "${PLAYING_AGAIN:-}" ]; then
-  PLAYING_AGAIN=no "$0" && exit 0
-  echo "playing once more, with a fresh game"
-  PLAYING_AGAIN=yes exec "$0"
-fi
+# The play-through's seed (PLAY_SEED in play.sh) brings the first enemy in
+# from the right edge, far from the player: it is met in the open, and a run
+# in which it is not is a failure.
 
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/play.sh"
@@ -73,22 +68,10 @@ meet_enemy() {
   xdotool mouseup 1
 }
 
-# An enemy first seen close to the player (one that comes in right over its
-# head, or one already on its way while the last was fought) can reach it
-# before the beam has worn it down; then the next one is met, as long as the
-# play-through stays within a minute.
-started=$(now_ms)
-for attempt in 1 2 3; do
-  left=$((55 - ($(now_ms) - started) / 1000))
-  if [ "$left" -le 0 ]; then break; fi
-  meet_enemy $((left < 30 ? left : 30))
-  away=$(distance_to_player "$last_x" "$last_y")
-  if [ "$appeared" = no ]; then break; fi
-  if [ "$nearer" -ge 0 ] && [ "$gone" = yes ] && [ "$away" -gt 30 ] && [ "$fire" -ge 10 ]; then break; fi
-  echo "enemy $attempt was not met in the open (last seen $away cells away); waiting for the next"
-done
+meet_enemy 30
+away=$(distance_to_player "$last_x" "$last_y")
 
-if [ "$appeared" = no ]; then give_up "no enemy appeared in time (enemies met before: $((attempt - 1)))"; fi
+if [ "$appeared" = no ]; then give_up "no enemy appeared within 30 s"; fi
 pass "an enemy came in ($appeared)"
 if [ "$nearer" -ge 0 ]; then
   pass "it came nearer: $first then $nearer cells away"

@@ -22,6 +22,7 @@ readonly SURFACE_ROW=100 # the first screen row of the dirt band
 give_up() {
   echo "FAIL: $*; game output:" >&2
   cat "$PLAY_DIR/game.log" >&2
+  keep_recording
   exit 1
 }
 
@@ -106,8 +107,15 @@ wait_until_landed() {
   give_up "the player did not land on the dirt band within 30 s"
 }
 
+# Every play-through starts from one seed, so that the ground and the
+# enemies are the same from run to run: the first enemy of this one comes in
+# 10.1 s after the start, from the right edge at world row 257, slow (0.6
+# cells a pass) and of the kind that bursts into fire.
+readonly PLAY_SEED=982
+
+# start_play [ARGUMENTS...]: the game started with ARGUMENTS, landed.
 start_play() {
-  start_game "$STAGE"
+  start_game "$STAGE" --seed "$PLAY_SEED" "$@"
   wait_for_window
   # The pointer to the right of the body: it faces right, the gun points right.
   point_at 600 "$BODY_CENTRE_Y"
