@@ -299,6 +299,9 @@ private:
     // the 32-bit range no pointer reaches.
     static bool movePointer(std::int32_t& coordinate, std::uint64_t step)
     {
+        constexpr std::uint64_t longestStep = std::uint64_t{1} << 33; // zigzagged, one 32-bit end to the other
+        if (step > longestStep)
+            return false;
         const std::int64_t moved = std::int64_t{coordinate} + unzigzag(step);
         if (moved < std::numeric_limits<std::int32_t>::min() || moved > std::numeric_limits<std::int32_t>::max())
             return false;

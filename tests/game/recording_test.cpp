@@ -263,3 +263,32 @@ TEST(KeptRecordings, ReadAsTheGameWroteThem)
     EXPECT_NE(std::get<RecordingProblem>(cut).message.find("cut short in pass"), std::string::npos)
         << std::get<RecordingProblem>(cut).message;
 }
+
+// Every kept input, the ones that once broke the reader included, is read or
+// refused; under the sanitizers, without a fault.
+TEST(KeptRecordings, EveryOneIsReadOrRefused)
+{
+    std::size_t seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(CINDERWELL_RECORDING_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto result = readRecording(bytes, "0.1.0");
+        if (const auto* problem = std::get_if<RecordingProblem>(&result)) {
+            EXPECT_FALSE(problem->message.empty()) << entry.path();
+        }
+        seen += 1;
+    }
+    EXPECT_GE(seen, 4u);
+}
+
+// A pointer step beyond any 32-bit coordinate is damage, not arithmetic.
+TEST(Recording, APointerStepPastTheRangeIsDamage)
+{
+    std::ifstream in(std::filesystem::path(CINDERWELL_RECORDING_CORPUS) / "pointer_step_past_the_range.cwrec",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto result = readRecording(bytes, "0.1.0");
+    ASSERT_TRUE(std::holds_alternative<RecordingProblem>(result));
+    EXPECT_NE(std::get<RecordingProblem>(result).message.find("damaged at pass"), std::string::npos)
+        << std::get<RecordingProblem>(result).message;
+}
