@@ -20,7 +20,8 @@ public:
     DisplayConnection(const DisplayConnection&) = delete;
     DisplayConnection& operator=(const DisplayConnection&) = delete;
 
-    // The one line to print when the display could not be opened.
+    // The one line to print when the display could not be opened, or lacks
+    // what the game needs to draw (see DisplayRequirements.h).
     const std::optional<std::string>& problem() const { return problemLine; }
 
 private:

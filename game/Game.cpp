@@ -2,6 +2,7 @@
 
 #include "GameVersion.h"
 #include "PassLogic.h"
+#include "ShutdownSignals.h"
 #include "SpawnRanges.h"
 #include "StateChecksum.h"
 #include "WorldArea.h"
@@ -188,7 +189,8 @@ void Game::runPass(const InputState& input)
     playPass(PassRecord{input, true, spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval)});
 }
 
-// A close request still lets the pass run to its end, frame included.
+// A close request, or a signal to end, still lets the pass run to its end,
+// frame included.
 void Game::playPass(const PassRecord& pass)
 {
     const InputState& input = pass.input;
@@ -196,7 +198,7 @@ void Game::playPass(const PassRecord& pass)
         spawnEnemy();
         spawnClock.restart();
     }
-    if (renderer && renderer->quitRequested)
+    if ((renderer && renderer->quitRequested) || ShutdownSignals::received() != 0)
         quit = true;
     selectedMaterial = selectMaterial(selectedMaterial, input.digitHeld);
     if (renderer)

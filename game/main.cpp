@@ -1,19 +1,17 @@
 #include "DisplayCheck.h"
 #include "RunModes.h"
 #include "RunOptions.h"
+#include "ShutdownSignals.h"
+#include "StandardStreams.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <variant>
 
-int main(int argc, char* argv[])
+namespace {
+
+int runAsAsked(const RunOptions& options, int argc, char* argv[])
 {
-    const auto parsed = parseRunOptions(argc, argv);
-    if (const auto* error = std::get_if<std::string>(&parsed)) {
-        std::cerr << "cinderwell: " << *error << '\n';
-        return 2;
-    }
-    const RunOptions& options = std::get<RunOptions>(parsed);
     if (options.headless)
         return replayHeadless(*options.replay, options.workers);
     const DisplayConnection display(std::getenv("DISPLAY"));
@@ -24,4 +22,20 @@ int main(int argc, char* argv[])
     if (options.replay)
         return replayInWindow(*options.replay, options.workers, argc, argv);
     return playRecorded(options, argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    fillClosedStandardStreams();
+    ShutdownSignals::install();
+    const auto parsed = parseRunOptions(argc, argv);
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "cinderwell: " << *error << '\n';
+        return 2;
+    }
+    const int status = runAsAsked(std::get<RunOptions>(parsed), argc, argv);
+    ShutdownSignals::endAsReceived();
+    return status;
 }

@@ -1,7 +1,9 @@
 #include "Renderer.h"
 
+#include "AssetReport.h"
 #include "DrillEnemy.h"
 #include "FlashlightParameters.h"
+#include "FontCheck.h"
 #include "HudLayout.h"
 #include "HudMath.h"
 #include "MouseMapping.h"
@@ -12,9 +14,7 @@
 #include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -48,17 +48,19 @@ void showWhole(sf::Sprite& sprite, const sf::Texture& texture, sf::Vector2f posi
     sprite.setPosition(position);
 }
 
-// The graphics library names a shader file it cannot open, but its compiler's
-// log leaves the file out: a source that does not compile is named here.
-bool loadFlashlight(sf::Shader& shader, const std::string& path)
+// Every way a shader can fail is told here, once, naming the file: the
+// graphics library's compiler log leaves the file out, and its own reading
+// of a file would throw on a directory.
+bool loadFlashlight(sf::Shader& shader, const std::string& path, bool inUse)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return shader.loadFromFile(path, sf::Shader::Fragment); // fails, naming the file
-    const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (shader.loadFromMemory(source, sf::Shader::Fragment))
+    const FileText file = readWholeFile(path);
+    if (!file.read) {
+        std::cerr << shaderProblemLine(path, ShaderUnreadable{file.reason}, inUse) << std::endl;
+        return false;
+    }
+    if (shader.loadFromMemory(file.text, sf::Shader::Fragment))
         return true;
-    std::cerr << "Failed to compile shader file \"" << path << "\"; the world is drawn without it" << std::endl;
+    std::cerr << shaderProblemLine(path, ShaderDoesNotCompile{}, inUse) << std::endl;
     return false;
 }
 
@@ -91,10 +93,21 @@ Renderer::~Renderer()
 
 void Renderer::loadHud()
 {
-    font.loadFromFile("Font/ModernAntiqua.ttf");
+    loadFont("Font/ModernAntiqua.ttf");
     layOutWorldArea();
     layOutBars();
     loadHudImages();
+}
+
+// The graphics library reports a font it cannot open; one that opens but
+// cannot draw the HUD's characters is reported here.
+void Renderer::loadFont(const std::string& path)
+{
+    if (!font.loadFromFile(path))
+        return;
+    const std::string unusable = unusableCharacters(font, hudCharacters, HudLayout::depthTextSize);
+    if (!unusable.empty())
+        std::cerr << fontProblemLine(path, unusable) << std::endl;
 }
 
 void Renderer::layOutWorldArea()
@@ -149,8 +162,10 @@ void Renderer::loadShaders()
 {
     if (!sf::Shader::isAvailable())
         return;
-    simpleShaderReady = loadFlashlight(simpleShader, "Shaders/flashlight-simple.sfx");
-    fullShaderReady = loadFlashlight(fullShader, "Shaders/flashlight.sfx");
+    // Nothing sets Player::simpleFlashlight: the world is drawn through the
+    // full variant, and only its loss shows.
+    simpleShaderReady = loadFlashlight(simpleShader, "Shaders/flashlight-simple.sfx", false);
+    fullShaderReady = loadFlashlight(fullShader, "Shaders/flashlight.sfx", true);
 }
 
 void Renderer::setShaderParameters(bool simple)

@@ -103,6 +103,7 @@ public:
     sf::VertexArray worldFrameRing;
 
 private:
+    void loadFont(const std::string& path);
     void layOutWorldArea();
     void layOutBars();
     void loadHudImages();

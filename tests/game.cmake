@@ -10,6 +10,8 @@ add_executable(game_tests
   game/worker_count_test.cpp
   game/outline_ring_test.cpp
   game/spawner_test.cpp
+  game/start_up_test.cpp
+  game/asset_report_test.cpp
   game/recording_test.cpp
   game/replay_test.cpp
 )
@@ -24,6 +26,15 @@ add_test(NAME game_no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/no_displa
 set_tests_properties(game_no_display PROPERTIES
   LABELS game
   TIMEOUT 120
+  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
+
+# Servers that cannot draw the game's window, each started by the test: one
+# line and status 1.
+add_test(NAME e2e_display_capabilities COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/display_capabilities_test.sh
+         WORKING_DIRECTORY ${CINDERWELL_STAGE_DIR})
+set_tests_properties(e2e_display_capabilities PROPERTIES
+  LABELS display
+  TIMEOUT 180
   ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
 
 # The Game itself, built for real in a window, driven pass by pass.
@@ -43,7 +54,8 @@ endif()
 add_executable(request_close e2e/request_close.cpp)
 target_link_libraries(request_close PRIVATE X11::X11)
 
-foreach(scene first_frame show_author missing_assets broken_assets inventory_swatch)
+foreach(scene first_frame show_author missing_assets broken_assets inventory_swatch
+              closed_streams unreadable_assets signals)
   add_test(NAME e2e_${scene} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh)
   set_tests_properties(e2e_${scene} PROPERTIES
     LABELS display

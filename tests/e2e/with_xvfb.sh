@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command against a private virtual X server of its own:
-#   with_xvfb.sh COMMAND [ARGUMENTS...]
+#   [XVFB_ARGS="SERVER ARGUMENTS"] with_xvfb.sh COMMAND [ARGUMENTS...]
 # The server picks a free display number itself (-displayfd), so tests can run
 # side by side; it is stopped when the command ends, whatever the outcome.
 set -euo pipefail
@@ -22,8 +22,10 @@ cleanup() {
 trap cleanup EXIT
 
 # A screen with room for the whole 800 x 600 window, since a capture only
-# shows the part of a window that is on screen.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+# shows the part of a window that is on screen. XVFB_ARGS, when set, stands
+# in for it: a server that lacks what the game needs ("-extension GLX").
+read -ra server_args <<<"${XVFB_ARGS:--screen 0 1280x1024x24}"
+Xvfb -displayfd 3 "${server_args[@]}" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 xvfb_pid=$!
 
 # The display number appears once the server accepts connections.

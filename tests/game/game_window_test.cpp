@@ -5,6 +5,7 @@
 #include "HudMath.h"
 #include "OutlineRing.h"
 #include "PassLogic.h"
+#include "ShutdownSignals.h"
 #include "SpawnRanges.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -15,7 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -319,6 +322,9 @@ TEST_F(GameInWindow, WindowShrunkToNothingStillGivesAPointer)
     // a whole frame, and the pointer is still given after it.
     game.beginRun();
     const float seededFrameTimes = renderer.frameTimeSum;
+    // The frame is timed from here, not from the window's opening: filling
+    // the world on a busy machine can take longer than a seeded second.
+    renderer.frameClock.restart();
     game.runPass({});
     EXPECT_TRUE(std::isfinite(renderer.frameTimeSum));
     EXPECT_LT(renderer.frameTimeSum, seededFrameTimes) << "a measured frame replaced a seeded one";
@@ -343,4 +349,30 @@ TEST(GameLifetime, DestructionWithdrawsTheSharedPointers)
     EXPECT_EQ(Player::grid, nullptr);
     EXPECT_EQ(DrillEnemy::grid, nullptr);
     EXPECT_EQ(DrillEnemy::slots, nullptr);
+}
+
+// SIGTERM during play ends the run as the close button does: the pass under
+// way is played to its end, frame included, the game is taken down in order,
+// and only then does the process end by the signal. Run in a fresh process
+// of its own, since the signal is process-wide.
+TEST(GameSignals, ASignalEndsTheRunAfterItsPassThenTheProcessBySignal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ShutdownSignals::install();
+            {
+                Game game = makeGame();
+                std::raise(SIGTERM); // arrives as the run starts
+                const sf::Clock run;
+                game.run(); // one pass, then the loop ends
+                // The frame clock restarts as the pass's frame is finished.
+                const bool frameFinished = game.renderer->frameClock.getElapsedTime() <= run.getElapsedTime();
+                if (game.quit && frameFinished)
+                    std::cerr << "one pass played and drawn" << std::endl;
+            }
+            std::cerr << "game taken down" << std::endl;
+            ShutdownSignals::endAsReceived();
+        },
+        testing::KilledBySignal(SIGTERM), "one pass played and drawn\ngame taken down");
 }

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SIGINT, SIGTERM and SIGHUP end a run as the close button does, at the end of
+# the pass under way, and the game then leaves with the signal's conventional
+# status (128 + its number) within a second. A signal the game was started
+# with ignored (nohup) stays ignored.
+source "$(dirname "$0")/playing.sh"
+
+# The game itself, below the time limit that start_playing puts over it.
+game_process() {
+  cat "/proc/$GAME_PID/task/$GAME_PID/children"
+}
+
+# start_playing ENV-OPTION: the game, its signals set up by `env ENV-OPTION`
+# (a background job would otherwise start with SIGINT ignored, and the time
+# limit resets what it catches itself), is running and shows a whole frame.
+start_playing() {
+  (cd "$STAGE" && exec timeout -s KILL 120 env "$1" XDG_STATE_HOME="$STATE_DIR" XDG_CONFIG_HOME="$PLAY_DIR/config" \
+    "$GAME") 2>"$PLAY_DIR/game.log" &
+  GAME_PID=$!
+  wait_for_window
+  capture_ready_picture "$PLAY_DIR/signals.png"
+}
+
+# expect_ended_by SIGNAL STATUS: sent SIGNAL, the game ends with STATUS
+# within a second, as a shell reports a process ended by that signal.
+expect_ended_by() {
+  local signal=$1 expected=$2
+  local started status elapsed
+  echo "-- SIG$signal"
+  start_playing "--default-signal=INT,TERM,HUP"
+  started=$(now_ms)
+  kill -s "$signal" "$(game_process)"
+  status=0
+  wait "$GAME_PID" || status=$?
+  elapsed=$(($(now_ms) - started))
+  GAME_PID=""
+  if [ "$status" -eq "$expected" ]; then pass "SIG$signal: exit status $status"; else fail "SIG$signal: exit status $status, expected $expected"; fi
+  if [ "$elapsed" -le 1000 ]; then pass "SIG$signal: ended in $elapsed ms"; else fail "SIG$signal: took $elapsed ms to end"; fi
+  # The run's recording was finished: it replays to its end record.
+  local replayed
+  replayed=$(cd "$STAGE" && "$GAME" --replay "$STATE_DIR/cinderwell/last-run.cwrec" --headless 2>&1) || true
+  if [[ $replayed == *"every checksum matched"* ]] && [[ $replayed != *"cut short"* ]]; then
+    pass "SIG$signal: the run's recording is whole"
+  else
+    fail "SIG$signal: the run's recording: $replayed"
+  fi
+  if [ ! -s "$PLAY_DIR/game.log" ] || ! grep -qiE "core|abort|segmentation" "$PLAY_DIR/game.log"; then
+    pass "SIG$signal: no crash reported"
+  else
+    fail "SIG$signal: $(cat "$PLAY_DIR/game.log")"
+  fi
+}
+
+#               signal  status
+expect_ended_by TERM    143
+expect_ended_by INT     130
+expect_ended_by HUP     129
+
+echo "-- SIGHUP ignored from the start"
+start_playing "--ignore-signal=HUP"
+kill -s HUP "$(game_process)"
+sleep 0.5
+if kill -0 "$GAME_PID" 2>/dev/null; then pass "an ignored SIGHUP leaves the game playing"; else fail "an ignored SIGHUP ended the game"; fi
+close_and_expect_clean_exit
+
+finish
