@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# A drill enemy comes in from an edge once the run's spawn interval (10.1 s
+# A drill enemy comes in from an edge once the run's spawn interval (11.4 s
 # for this seed) has passed, bores toward the player, and the beam held on it
 # bursts it into fire before it can touch the player. The window is read straight
 # from the X server (find_enemy), quick enough to follow a fast enemy.
 
-# The play-through's seed (PLAY_SEED in play.sh) brings the first enemy in
-# from the right edge, far from the player: it is met in the open, and a run
-# in which it is not is a failure.
+# The play-through's seed brings the first enemy in from the left edge, far
+# from the player: it is met in the open, and a run in which it is not is a
+# failure.
 
+PLAY_SEED=982 # ENEMY_SEED in play.sh: an enemy through the open sky
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/play.sh"
 : "${FIND_ENEMY:?the find_enemy program}"
@@ -22,6 +23,17 @@ distance_to_player() {
   awk -v x="$1" -v y="$2" -v px="$PLAYER_X" -v py="$PLAYER_Y" 'BEGIN { print int(sqrt((x - px) ^ 2 + (y - py) ^ 2)) }'
 }
 
+# shows_again_near X Y: an enemy is in sight within 40 cells of world cell
+# (X, Y): the one that was there, not the next to come in elsewhere.
+# Keeps in most_red the most red seen about (X, Y) by any of its looks.
+shows_again_near() {
+  local seen=1
+  enemy_in_sight "$1" "$2" || seen=0
+  if [ "${red:-0}" -gt "$most_red" ]; then most_red=$red; fi
+  [ "$seen" -eq 1 ] &&
+    [ "$(awk -v x="$ex" -v y="$ey" -v px="$1" -v py="$2" 'BEGIN { print int(sqrt((x - px) ^ 2 + (y - py) ^ 2)) }')" -lt 40 ]
+}
+
 # meet_enemy: waits for an enemy, watches it come, then holds the beam on it,
 # the pointer following it. Its marks hide a strip of the enemy, not all of
 # it. When a look no longer finds it, the button is let go; once the next
@@ -29,7 +41,7 @@ distance_to_player() {
 # Waits at most SECONDS for it. Sets appeared, first, nearer, gone, fire,
 # last_x and last_y.
 meet_enemy() {
-  appeared=no first=0 nearer=-1 gone=no fire=0 last_x=0 last_y=0
+  appeared=no first=0 nearer=-1 gone=no fire=0 last_x=0 last_y=0 most_red=0
   if ! hold_until "$1" enemy_in_sight; then return; fi
   appeared="$parts of its pixels at world ($ex, $ey)"
   first=$(distance_to_player "$ex" "$ey")
@@ -43,7 +55,7 @@ meet_enemy() {
   xdotool mousedown 1
   local deadline=$(($(now_ms) + 25000))
   while [ "$(now_ms)" -lt "$deadline" ]; do
-    if enemy_in_sight "$last_x" "$last_y"; then
+    if shows_again_near "$last_x" "$last_y"; then
       last_x=$ex
       last_y=$ey
       point_at $((ex + 150)) $((ey + 50))
@@ -51,13 +63,15 @@ meet_enemy() {
     fi
     xdotool mouseup 1
     sleep 0.04
-    if ! enemy_in_sight "$last_x" "$last_y"; then
-      fire=$red
+    most_red=0
+    if ! shows_again_near "$last_x" "$last_y"; then
       # Without fire where it was, it is more likely hidden (passing through
-      # a pool) than burst: it has longer to show again.
+      # a pool) than burst: it has longer to show again, and every look
+      # meanwhile may still see the fire of its burst.
       local grace=1
-      if [ "$fire" -lt 10 ]; then grace=5; fi
-      if ! hold_until "$grace" enemy_in_sight; then
+      if [ "$most_red" -lt 10 ]; then grace=5; fi
+      if ! hold_until "$grace" shows_again_near "$last_x" "$last_y"; then
+        fire=$most_red
         gone=yes
         break
       fi

@@ -107,11 +107,15 @@ wait_until_landed() {
   give_up "the player did not land on the dirt band within 30 s"
 }
 
-# Every play-through starts from one seed, so that the ground and the
-# enemies are the same from run to run: the first enemy of this one comes in
-# 10.1 s after the start, from the right edge at world row 257, slow (0.6
-# cells a pass) and of the kind that bursts into fire.
-readonly PLAY_SEED=982
+# Every play-through starts from a seed of its own, so that the ground and
+# the enemies are the same from run to run. By default the first enemy comes
+# in only after 20 s, from the bottom edge, and needs several seconds more to
+# reach the surface: none disturbs a play-through about something else.
+# ENEMY_SEED brings one in from the left edge through the open sky 11.4 s
+# after the start, slow (0.53 cells a pass), of the kind that bursts into fire.
+readonly QUIET_SEED=676
+readonly ENEMY_SEED=982
+PLAY_SEED=${PLAY_SEED:-$QUIET_SEED}
 
 # start_play [ARGUMENTS...]: the game started with ARGUMENTS, landed.
 start_play() {
