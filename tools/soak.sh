@@ -121,7 +121,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # ---- the game and its memory ------------------------------------------------
 
 game_seed=${game_seed:-$seed}
-echo "soak: seed $seed, game seed $game_seed (tools/soak.sh --seed $seed --game-seed $game_seed plays it again)"
+echo "soak: seed $seed for the random acts, game seed $game_seed (--seed $seed --game-seed $game_seed start the same game and acts)"
 # The game's settings and its last-run recording stay in the work folder.
 export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
 if [ -n "$preload" ]; then
