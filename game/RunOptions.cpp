@@ -69,3 +69,13 @@ std::optional<std::filesystem::path> lastRunPath(const char* stateHome, const ch
         return std::nullopt;
     return base / "cinderwell" / "last-run.cwrec";
 }
+
+RunOptions fromCallerFolder(RunOptions options, const char* callerFolder)
+{
+    if (callerFolder == nullptr || !std::filesystem::path(callerFolder).is_absolute())
+        return options;
+    for (auto* file : {&options.record, &options.replay})
+        if (*file && file->value().is_relative())
+            *file = std::filesystem::path(callerFolder) / file->value();
+    return options;
+}

@@ -24,6 +24,10 @@ struct RunOptions {
 // A one-line reason when an option is malformed or they do not go together.
 std::variant<RunOptions, std::string> parseRunOptions(int argc, const char* const argv[]);
 
+// The recording files named relative to callerFolder (the folder the
+// launcher was started in, which is not the game's own), when one is given.
+RunOptions fromCallerFolder(RunOptions options, const char* callerFolder);
+
 // Where every run records itself: $XDG_STATE_HOME/cinderwell/last-run.cwrec,
 // or ~/.local/state/... when that is unset or not an absolute path; none
 // without a home either.

@@ -35,7 +35,8 @@ int main(int argc, char* argv[])
         std::cerr << "cinderwell: " << *error << '\n';
         return 2;
     }
-    const int status = runAsAsked(std::get<RunOptions>(parsed), argc, argv);
+    const RunOptions options = fromCallerFolder(std::get<RunOptions>(parsed), std::getenv("CINDERWELL_CALLER_FOLDER"));
+    const int status = runAsAsked(options, argc, argv);
     ShutdownSignals::endAsReceived();
     return status;
 }

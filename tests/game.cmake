@@ -14,6 +14,7 @@ add_executable(game_tests
   game/asset_report_test.cpp
   game/recording_test.cpp
   game/replay_test.cpp
+  game/run_options_test.cpp
 )
 target_link_libraries(game_tests PRIVATE game GTest::gtest_main)
 target_compile_definitions(game_tests PRIVATE CINDERWELL_RECORDING_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/recording-corpus")
