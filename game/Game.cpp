@@ -203,6 +203,8 @@ void Game::playPass(const PassRecord& pass)
     selectedMaterial = selectMaterial(selectedMaterial, input.digitHeld);
     if (renderer)
         renderer->selectedMaterial = selectedMaterial;
+    if (renderer && replaying)
+        renderer->replayedPointer = sf::Vector2i(input.mouseX, input.mouseY);
     stepWorldWhenDue();
     steerPlayer(input);
     useTools(input);

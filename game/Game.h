@@ -86,6 +86,8 @@ public:
     std::int32_t passCounter = 0; // passes since the last world step
     sf::Clock spawnClock;
     std::int64_t passesRun = 0;
+    // Playing a recording: the window shows the recorded pointer's aim.
+    bool replaying = false;
     // Where the run is being written, if anywhere.
     std::unique_ptr<RecordingWriter> recorder;
     // Where the world area starts in logical pixels, as the renderer draws it.

@@ -86,8 +86,10 @@ std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::p
 
 std::unique_ptr<Game> gameForReplay(const RecordingHeader& header, std::int32_t workers, Game::Display display)
 {
-    return std::make_unique<Game>(windowWidth, windowHeight, "Cinderwell", header.worldWidth, header.worldHeight,
-                                  header.passesPerStep, workers, header.seed, display);
+    auto game = std::make_unique<Game>(windowWidth, windowHeight, "Cinderwell", header.worldWidth,
+                                       header.worldHeight, header.passesPerStep, workers, header.seed, display);
+    game->replaying = true;
+    return game;
 }
 
 ReplayOutcome replay(Game& game, const Recording& recording, const ReplayHooks& hooks)

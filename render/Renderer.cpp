@@ -173,7 +173,7 @@ void Renderer::setShaderParameters(bool simple)
     if (!(simple ? simpleShaderReady : fullShaderReady))
         return;
     sf::Shader& shader = simple ? simpleShader : fullShader;
-    const sf::Vector2i mouse = getMousePosition();
+    const sf::Vector2i mouse = aimedPointer();
     const FlashlightParameters light =
         FlashlightParameters::compute(player->x, player->y, mouse.x, mouse.y, worldOffsetX, worldOffsetY);
     const sf::Vector2u areaSize = worldTexture.getSize();
@@ -206,6 +206,8 @@ sf::Vector2i Renderer::getMousePosition() const
     const sf::Vector2i raw = sf::Mouse::getPosition(*window);
     return {toLogicalPixel(raw.x, windowWidth, currentWidth), toLogicalPixel(raw.y, windowHeight, currentHeight)};
 }
+
+sf::Vector2i Renderer::aimedPointer() const { return replayedPointer.value_or(getMousePosition()); }
 
 void Renderer::recordFrameTime(float seconds)
 {
