@@ -7,7 +7,7 @@ JOBS     ?= $(shell nproc)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake make g++ clang libclang-rt-14-dev llvm libsfml-dev libgtest-dev \
             libx11-dev xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core \
-            dpkg-dev file desktop-file-utils
+            dpkg-dev file desktop-file-utils libopenal-dev sox
 
 # How long the soak plays (CI plays 120 s), each sanitized game plays, and the
 # fuzzer runs, in seconds.
@@ -66,10 +66,10 @@ sanitize-asan: deps
 	cmake --build build-asan -j $(JOBS) --target $(SANITIZED_TARGETS)
 	tools/sanitizers/check.sh address build-asan $(SANITIZE_SECONDS)
 
-# Random play for SECONDS: alive throughout, memory flat after the first
-# minute, status 0 on a close request.
+# Random play for SECONDS, sound playing into /dev/null: alive throughout,
+# memory flat after the first minute, status 0 on a close request.
 soak: build
-	tools/soak.sh --build $(BUILD) --seconds $(SECONDS)
+	tools/soak.sh --build $(BUILD) --seconds $(SECONDS) --sound
 
 # The world's fuzzer for FUZZ_SECONDS, in the address build. New inputs
 # gather in build-asan/fuzz-corpus; a crash leaves its input in

@@ -1,7 +1,12 @@
 // Times whole passes of the game loop without the pacing sleep: the world
 // step on all workers (particles and raster), the player's and the enemies'
 // turns, and the frame drawn, flashlight included, and presented; then, with
-// ten enemies boring toward the player, the pass and their updates alone.
+// ten enemies boring toward the player, the pass and their updates alone;
+// and that scene with fire burning beside the player, with the sound off and
+// on in turns, so that both medians come from the same run.
+//
+// The sound plays into OpenAL Soft's wave output, written to /dev/null,
+// unless ALSOFT_CONF names another configuration.
 //
 // Needs a display and the staged assets:
 //   frame_bench [asset-folder] [passes] [world-seed]   (defaults: . 300 5489)
@@ -16,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -103,6 +109,77 @@ private:
     std::int64_t passes = 0;
 };
 
+// A 24 x 8 patch of fire beside the player, set alight again every 100
+// passes, as the enemies are put back.
+void lightFireBesideThePlayer(Game& game, std::int64_t pass)
+{
+    if (pass % 100 != 0)
+        return;
+    for (std::int32_t x = game.player->x - 34; x < game.player->x - 10; ++x)
+        for (std::int32_t y = game.player->y + 16; y < game.player->y + 24; ++y)
+            if (game.grid->contains(x, y))
+                game.grid->setParticle(Particle(Material::Fire, x, y, 0, 0, 150));
+}
+
+// The mixer's output goes to a file nobody reads, at the pace of a speaker.
+void soundIntoNowhere()
+{
+    if (std::getenv("ALSOFT_CONF") != nullptr)
+        return;
+    const std::filesystem::path conf = std::filesystem::temp_directory_path() / "cinderwell-bench-alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+}
+
+// The drilling scene with fire, sound off and on in turns of 10 passes.
+void timeSound(Game& game, std::int32_t passes)
+{
+    soundIntoNowhere();
+    auto sound = std::make_unique<GameSound>(GameSound::Settings{});
+    if (!sound->on()) {
+        std::printf("audio: off (see the line above); no audio rows\n");
+        return;
+    }
+    std::printf("audio: %zu bytes of samples\n", sound->sampleBytes());
+    DrillingEnemies enemies(game);
+    const InputState idle{};
+    std::int64_t pass = 0;
+    auto scenePass = [&] {
+        enemies.beforePass();
+        lightFireBesideThePlayer(game, pass++);
+        game.runPass(idle);
+    };
+    std::vector<double> off;
+    std::vector<double> on;
+    constexpr std::int32_t turn = 10;
+    for (std::int32_t done = 0; done < passes; done += turn) {
+        sound->silence();
+        game.sound.reset();
+        const std::vector<double> quiet = timeEach(turn, scenePass);
+        off.insert(off.end(), quiet.begin(), quiet.end());
+        game.sound = std::move(sound);
+        const std::vector<double> heard = timeEach(turn, scenePass);
+        on.insert(on.end(), heard.begin(), heard.end());
+        sound = std::move(game.sound);
+    }
+    report("whole pass, drilling + fire, audio off", off);
+    report("whole pass, drilling + fire, audio on", on);
+    std::printf("  audio's cost per pass: median on - off = %.3f ms\n", percentile(on, 0.5) - percentile(off, 0.5));
+    // The sound's own work on the main thread in the same scene: the pass
+    // runs without it, its two steps are called around the pass and timed.
+    std::vector<double> before, after;
+    for (std::int32_t i = 0; i < passes; ++i) {
+        before.push_back(timeEach(1, [&] { sound->beforePass(game); }).front());
+        enemies.beforePass();
+        lightFireBesideThePlayer(game, pass++);
+        game.runPass(idle);
+        after.push_back(timeEach(1, [&] { sound->afterPass(game, idle); }).front());
+    }
+    report("  audio before a pass (M key, start)", before);
+    report("  audio after a pass (scene, bank)", after);
+    sound->silence();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -134,5 +211,6 @@ int main(int argc, char* argv[])
            }));
     report("  world step alone", timeEach(passes, [&] { game.worldStep->run(); }));
     report("  frame draw alone", timeEach(passes, [&] { game.renderer->drawFrame(); }));
+    timeSound(game, passes);
     return 0;
 }

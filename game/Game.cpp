@@ -129,11 +129,13 @@ void Game::parseArguments(int argc, const char* const argv[])
     showAuthor = showAuthor || showAuthorRequested(argc, argv);
     if (showAuthor && renderer)
         renderer->showAuthor = true;
+    startMuted = startMuted || muteRequested(argc, argv);
 }
 
 void Game::run()
 {
     sf::Clock passClock;
+    sound = std::make_unique<GameSound>(GameSound::Settings{startMuted, GameSound::defaultMasterVolume});
     beginRun();
     if (quit)
         return;
@@ -194,6 +196,8 @@ void Game::runPass(const InputState& input)
 void Game::playPass(const PassRecord& pass)
 {
     const InputState& input = pass.input;
+    if (sound)
+        sound->beforePass(*this);
     if (pass.spawnDue) {
         spawnEnemy();
         spawnClock.restart();
@@ -215,6 +219,8 @@ void Game::playPass(const PassRecord& pass)
     updateEnemySprites();
     if (renderer)
         renderer->drawFrame();
+    if (sound)
+        sound->afterPass(*this, input);
     passesRun += 1;
 }
 

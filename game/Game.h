@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DrillEnemy.h"
+#include "GameSound.h"
 #include "InputState.h"
 #include "Material.h"
 #include "ParticleGrid.h"
@@ -68,6 +69,7 @@ public:
     // First of all: whether images are read is settled before any is.
     Display display;
     bool showAuthor = false;
+    bool startMuted = false; // --mute
     std::uint32_t seed = 0;
     std::unique_ptr<Renderer> renderer; // none without a window
     std::unique_ptr<ParticleGrid> grid;
@@ -93,6 +95,9 @@ public:
     // Where the world area starts in logical pixels, as the renderer draws it.
     std::uint32_t worldOffsetX = 0;
     std::uint32_t worldOffsetY = 0;
+    // Made by run() and by a replay in the window; passes driven without it
+    // (tests, benchmarks, replays without a window) are silent.
+    std::unique_ptr<GameSound> sound;
 
 private:
     void publishWorld();

@@ -110,3 +110,11 @@ bool showAuthorRequested(int argc, const char* const argv[])
         requested = requested || std::string_view(argv[i]) == "-showauthor";
     return requested;
 }
+
+bool muteRequested(int argc, const char* const argv[])
+{
+    bool requested = false;
+    for (int i = 0; i < argc; ++i)
+        requested = requested || std::string_view(argv[i]) == "--mute";
+    return requested;
+}

@@ -1,6 +1,7 @@
 #include "RunModes.h"
 
 #include "Game.h"
+#include "GameSound.h"
 #include "GameVersion.h"
 #include "PassLogic.h"
 #include "Replay.h"
@@ -62,6 +63,8 @@ int replayInWindow(const std::filesystem::path& path, std::optional<std::int32_t
         return 2;
     const auto game = gameForReplay(recording->header, workers.value_or(defaultWorkers), Game::Display::Window);
     game->parseArguments(argc, argv);
+    // It sounds as the run did; the sound only listens to the game.
+    game->sound = std::make_unique<GameSound>(GameSound::Settings{game->startMuted, GameSound::defaultMasterVolume});
     sf::Clock passClock;
     ReplayHooks hooks;
     hooks.betweenPasses = [&passClock] {

@@ -8,19 +8,21 @@
 #                 [--request-close FILE] [--samples FILE] [--log FILE]
 #                 [--interval SECONDS] [--seed N] [--game-seed N]
 #                 [--max-growth PERCENT] [--close-within SECONDS]
-#                 [--preload LIBRARY] [--keep-recording FILE]
+#                 [--preload LIBRARY] [--sound] [--keep-recording FILE]
 #
 # --build names a build folder (default build): the game is DIR/game/cinderwell,
 # started from DIR/game where its assets are staged, and the close request is
 # sent by DIR/tests/request_close. --samples keeps the memory samples, one
 # "seconds resident-KiB peak-resident-KiB" line each; --log keeps what the game wrote to stderr.
 # --preload loads a library into the game before anything else (and so keeps
-# it loaded to the end). --seed drives the random acts, --game-seed the game
-# (--seed N of the game; by default the soak's own seed); both are printed, so
-# that a run can be played again. The game records itself; a failed run's
-# recording is kept in --keep-recording's FILE (by default a file named on
-# the error stream), to be replayed with cinderwell --replay FILE. The exit
-# status is 0 when every check passed.
+# it loaded to the end). --sound plays the game's sound into OpenAL Soft's wave
+# output, written to /dev/null, so that the sounds play on a machine without
+# a speaker. --seed drives the random acts, --game-seed the game (--seed N of
+# the game; by default the soak's own seed); both are printed, so that a run
+# can be played again. The game records itself; a failed run's recording is
+# kept in --keep-recording's FILE (by default a file named on the error
+# stream), to be replayed with cinderwell --replay FILE. The exit status is 0
+# when every check passed.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -40,10 +42,11 @@ keep_recording=""
 max_growth=5
 close_within=30
 preload=""
+sound=false
 inside=false
 
 usage() {
-  sed -n '2,23p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,25p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -64,6 +67,7 @@ while [ "$#" -gt 0 ]; do
     --max-growth) max_growth=$2; shift 2 ;;
     --close-within) close_within=$2; shift 2 ;;
     --preload) preload=$2; shift 2 ;;
+    --sound) sound=true; shift ;;
     --inside-xvfb) inside=true; shift ;;
     *) usage ;;
   esac
@@ -124,6 +128,10 @@ game_seed=${game_seed:-$seed}
 echo "soak: seed $seed for the random acts, game seed $game_seed (--seed $seed --game-seed $game_seed start the same game and acts)"
 # The game's settings and its last-run recording stay in the work folder.
 export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
+if [ "$sound" = true ]; then
+  printf '[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n' >"$work/alsoft.conf"
+  export ALSOFT_CONF="$work/alsoft.conf"
+fi
 if [ -n "$preload" ]; then
   (cd "$stage" && LD_PRELOAD="$preload" exec "$game" --seed "$game_seed") 2>"$log" &
 else

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Started beside assets that are missing or broken, the game still plays and
 # says which file failed, once each: a shader that does not compile is named
-# too, though the graphics library's own message leaves its file out.
+# too, though the graphics library's own message leaves its file out. The
+# sound plays into a file nobody reads, so that the sounds are read too.
 source "$(dirname "$0")/playing.sh"
 
 broken="$PLAY_DIR/broken_assets"
-cp -r "$STAGE/Graphics" "$STAGE/Font" "$STAGE/Shaders" --target-directory="$(mkdir -p "$broken" && echo "$broken")"
+cp -r "$STAGE/Graphics" "$STAGE/Font" "$STAGE/Shaders" "$STAGE/Sounds" --target-directory="$(mkdir -p "$broken" && echo "$broken")"
+printf '[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n' >"$PLAY_DIR/alsoft.conf"
+export ALSOFT_CONF="$PLAY_DIR/alsoft.conf"
+rm "$broken/Sounds/hurt.wav"
+echo "not a sound" >"$broken/Sounds/burst.wav"
 rm "$broken/Graphics/GUI/health.png" "$broken/Graphics/Player/charactergun.png" "$broken/Shaders/flashlight-simple.sfx"
 rm "$broken/Graphics/Obstacles/drillEnemy.png"
 echo "not a picture" >"$broken/Graphics/GUI/air.png"
@@ -28,7 +33,8 @@ expect_reported_once() {
 }
 # The ten idle enemy slots built at start-up share one reading of their images.
 for file in Graphics/GUI/health.png Graphics/GUI/air.png Graphics/Player/charactergun.png \
-  Graphics/Obstacles/drillEnemy.png Graphics/Obstacles/drillEnemyred2.png Font/ModernAntiqua.ttf Shaders/flashlight-simple.sfx Shaders/flashlight.sfx; do
+  Graphics/Obstacles/drillEnemy.png Graphics/Obstacles/drillEnemyred2.png Font/ModernAntiqua.ttf Shaders/flashlight-simple.sfx Shaders/flashlight.sfx \
+  Sounds/hurt.wav Sounds/burst.wav; do
   expect_reported_once "$file"
 done
 

@@ -2,8 +2,11 @@
 # Each asset file in turn made unusable: a directory in its place, a shader
 # that does not compile, a font damaged so that it still loads. The game plays
 # all the same, names the file on exactly one line of stderr saying what
-# happens instead, and exits with status 0 on a close request.
+# happens instead, and exits with status 0 on a close request. The sound
+# plays into a file nobody reads, so that the sounds are read too.
 source "$(dirname "$0")/playing.sh"
+printf '[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n' >"$PLAY_DIR/alsoft.conf"
+export ALSOFT_CONF="$PLAY_DIR/alsoft.conf"
 
 # zero_font_table FONT TAG: blanks one table of a TrueType file, as damage
 # on disk would; the font still opens.
@@ -44,7 +47,7 @@ expect_played_despite() {
   local folder="$PLAY_DIR/assets"
   echo "-- $file: $how"
   rm -rf "$folder" && mkdir "$folder"
-  cp -r "$STAGE/Graphics" "$STAGE/Font" "$STAGE/Shaders" "$folder"
+  cp -r "$STAGE/Graphics" "$STAGE/Font" "$STAGE/Shaders" "$STAGE/Sounds" "$folder"
   damage "$folder" "$file" "$how"
   start_game "$folder"
   wait_for_window
@@ -68,5 +71,6 @@ expect_played_despite Font/ModernAntiqua.ttf         "no hmtx"      'font file "
 expect_played_despite Graphics/GUI/health.png        directory      'Failed to load image "Graphics/GUI/health.png"'
 expect_played_despite Graphics/Player/charactergun.png directory    'Failed to load image "Graphics/Player/charactergun.png"'
 expect_played_despite Graphics/Obstacles/drillEnemy.png directory   'Failed to load image "Graphics/Obstacles/drillEnemy.png"'
+expect_played_despite Sounds/drill.wav               directory      'cannot read sound file "Sounds/drill.wav" (Is a directory); that sound is not heard'
 
 finish

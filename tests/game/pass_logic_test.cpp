@@ -229,3 +229,13 @@ TEST(Arguments, NoArgumentsAtAll)
 {
     EXPECT_FALSE(showAuthorRequested(0, nullptr));
 }
+
+TEST(Arguments, MuteIsAskedForWithTwoDashesAnywhereAndGoesWithTheCredit)
+{
+    const char* both[] = {"cinderwell", "--mute", "-showauthor"};
+    EXPECT_TRUE(muteRequested(3, both));
+    EXPECT_TRUE(showAuthorRequested(3, both));
+    const char* misspelt[] = {"cinderwell", "-mute", "--Mute", "--mute=1", "mute"};
+    EXPECT_FALSE(muteRequested(5, misspelt));
+    EXPECT_FALSE(muteRequested(0, nullptr));
+}

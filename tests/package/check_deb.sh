@@ -40,7 +40,8 @@ expect_file() {
 
 expect_field Package cinderwell
 expect_field Section games
-for library in libsfml-graphics2.5 libsfml-window2.5 libsfml-system2.5 libstdc++6 libc6 fonts-dejavu-core; do
+for library in libsfml-graphics2.5 libsfml-window2.5 libsfml-system2.5 libsfml-audio2.5 libopenal1 libstdc++6 libc6 \
+  fonts-dejavu-core; do
   expect_dependency "$library"
 done
 
@@ -51,6 +52,10 @@ for file in /usr/lib/cinderwell/cinderwell \
   /usr/share/cinderwell/Graphics/Obstacles/drillEnemy.png /usr/share/cinderwell/Graphics/Obstacles/drillEnemy2.png \
   /usr/share/cinderwell/Graphics/Obstacles/drillEnemyred.png /usr/share/cinderwell/Graphics/Obstacles/drillEnemyred2.png \
   /usr/share/cinderwell/Shaders/flashlight.sfx /usr/share/cinderwell/Shaders/flashlight-simple.sfx \
+  /usr/share/cinderwell/Sounds/beam.wav /usr/share/cinderwell/Sounds/spray-liquid.wav \
+  /usr/share/cinderwell/Sounds/spray-solid.wav /usr/share/cinderwell/Sounds/fire.wav /usr/share/cinderwell/Sounds/flow.wav \
+  /usr/share/cinderwell/Sounds/drill.wav /usr/share/cinderwell/Sounds/burst.wav /usr/share/cinderwell/Sounds/hurt.wav \
+  /usr/share/cinderwell/Sounds/air-warning.wav \
   /usr/share/cinderwell/Font/README.md /usr/share/doc/cinderwell/copyright \
   /usr/share/doc/cinderwell/changelog.gz /usr/share/man/man6/cinderwell.6.gz; do
   expect_file "$file"

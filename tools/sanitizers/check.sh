@@ -50,12 +50,15 @@ echo "== $kind sanitizer: $seconds s of random play"
 log="$build/soak-game.log"
 status=0
 # The sanitizer's own memory (shadow, quarantine) is no leak of the game's:
-# growth is judged by the plain build's soak.
+# growth is judged by the plain build's soak. Under AddressSanitizer the sound
+# plays (into /dev/null), so that its buffers and voices are checked too.
+sound=()
+if [ "$kind" = address ]; then sound=(--sound); fi
 "$root/tools/soak.sh" --build "$build" --seconds "$seconds" --log "$log" --max-growth 100 \
-  --preload "$driver" || status=$?
+  --preload "$driver" "${sound[@]}" || status=$?
 
 reports=$(grep -cE '(ERROR|WARNING): (Address|Leak|Thread|UndefinedBehavior)Sanitizer|runtime error:' "$log" || true)
-game_frames=$(grep -E "^ +#[0-9]+ .*$root/(world|player|enemies|render|game)/" "$log" || true)
+game_frames=$(grep -E "^ +#[0-9]+ .*$root/(world|player|enemies|render|game|audio)/" "$log" || true)
 if [ -n "$game_frames" ]; then
   echo "FAIL: a $kind sanitizer report has frames in the game's own code:" >&2
   echo "$game_frames" | sort | uniq -c | sort -rn | head -n 40 >&2
