@@ -2,6 +2,7 @@
 
 #include "GameVersion.h"
 #include "PassLogic.h"
+#include "PlayControls.h"
 #include "ShutdownSignals.h"
 #include "SpawnRanges.h"
 #include "StateChecksum.h"
@@ -56,12 +57,6 @@ Game::Display withImagesFor(Game::Display display)
     DrillEnemy::imagesWanted = display == Game::Display::Window;
     return display;
 }
-
-constexpr std::array<sf::Keyboard::Key, 9> digitKeys{
-    sf::Keyboard::Num1, sf::Keyboard::Num2, sf::Keyboard::Num3, sf::Keyboard::Num4, sf::Keyboard::Num5,
-    sf::Keyboard::Num6, sf::Keyboard::Num7, sf::Keyboard::Num8, sf::Keyboard::Num9,
-};
-
 } // namespace
 
 Game::Game(std::int32_t windowWidth, std::int32_t windowHeight, const std::string& title, std::int32_t worldWidth,
@@ -135,12 +130,16 @@ void Game::parseArguments(int argc, const char* const argv[])
 void Game::run()
 {
     sf::Clock passClock;
-    sound = std::make_unique<GameSound>(GameSound::Settings{startMuted, GameSound::defaultMasterVolume});
+    sound = std::make_unique<GameSound>(GameSound::Settings{startMuted, masterVolume});
     beginRun();
     if (quit)
         return;
     do {
-        playAndRecord(takePass());
+        // A paused pass changes nothing in the game, so none is recorded.
+        if (controls != nullptr && !controls->update(*renderer, spawnClock))
+            runPausedPass();
+        else
+            playAndRecord(takePass());
         sf::sleep(sf::milliseconds(pacingDelay(passClock.getElapsedTime().asMilliseconds())));
         passClock.restart();
     } while (!quit);
@@ -162,12 +161,12 @@ void Game::beginRun()
 InputState Game::pollInput() const
 {
     InputState input;
-    for (std::size_t key = 0; key < digitKeys.size(); ++key)
-        input.digitHeld[key] = sf::Keyboard::isKeyPressed(digitKeys[key]);
-    input.aHeld = sf::Keyboard::isKeyPressed(sf::Keyboard::A);
-    input.dHeld = sf::Keyboard::isKeyPressed(sf::Keyboard::D);
-    input.wHeld = sf::Keyboard::isKeyPressed(sf::Keyboard::W);
-    input.sHeld = sf::Keyboard::isKeyPressed(sf::Keyboard::S);
+    for (std::size_t key = 0; key < input.digitHeld.size(); ++key)
+        input.digitHeld[key] = keys.held(static_cast<Action>(static_cast<std::size_t>(firstMaterialAction) + key));
+    input.aHeld = keys.held(Action::WalkLeft);
+    input.dHeld = keys.held(Action::WalkRight);
+    input.wHeld = keys.held(Action::Jump);
+    input.sHeld = keys.held(Action::Down);
     input.leftButtonHeld = sf::Mouse::isButtonPressed(sf::Mouse::Left);
     input.rightButtonHeld = sf::Mouse::isButtonPressed(sf::Mouse::Right);
     const sf::Vector2i mouse = renderer->getMousePosition();
@@ -252,6 +251,13 @@ void Game::finishRecording()
         return;
     recorder->finish(passesRun, checksum());
     recorder.reset();
+}
+
+void Game::runPausedPass()
+{
+    if (renderer->quitRequested || ShutdownSignals::received() != 0)
+        quit = true;
+    renderer->drawFrame();
 }
 
 void Game::stepWorldWhenDue()

@@ -3,15 +3,15 @@
 #include "DrillEnemy.h"
 #include "GameSound.h"
 #include "InputState.h"
+#include "KeyBindings.h"
 #include "Material.h"
 #include "ParticleGrid.h"
 #include "Player.h"
+#include "PausableClock.h"
 #include "Recording.h"
 #include "RecordingWriter.h"
 #include "Renderer.h"
 #include "WorldStep.h"
-
-#include <SFML/System/Clock.hpp>
 
 #include <array>
 #include <cstdint>
@@ -19,6 +19,8 @@
 #include <optional>
 #include <random>
 #include <string>
+
+class PlayControls;
 
 // The application: owns everything that lives for a run, wires the parts to
 // each other through the process-wide pointers, and runs the main loop.
@@ -82,11 +84,16 @@ public:
     std::mt19937 burstRng; // the enemies' bursts
     bool quit = false;
     std::int32_t framesPerStep = 1;
+    // The keys that walk, jump, sink and choose materials (A, D, W, S, 1 to 9
+    // unless the settings say otherwise).
+    KeyBindings keys = KeyBindings::defaults();
+    // Pause, help, full screen and settings; none, and the game never pauses.
+    PlayControls* controls = nullptr;
 
     // State of the running loop.
     Material selectedMaterial = Material::Empty;
     std::int32_t passCounter = 0; // passes since the last world step
-    sf::Clock spawnClock;
+    PausableClock spawnClock; // stands still while the game is paused
     std::int64_t passesRun = 0;
     // Playing a recording: the window shows the recorded pointer's aim.
     bool replaying = false;
@@ -98,9 +105,13 @@ public:
     // Made by run() and by a replay in the window; passes driven without it
     // (tests, benchmarks, replays without a window) are silent.
     std::unique_ptr<GameSound> sound;
+    // The sound's volume, of 100; the settings may change it before run().
+    float masterVolume = GameSound::defaultMasterVolume;
 
 private:
     void publishWorld();
+    // A pass while paused: nothing moves, the frame is drawn, a close request counts.
+    void runPausedPass();
     void stepWorldWhenDue();
     void steerPlayer(const InputState& input);
     void useTools(const InputState& input);

@@ -4,6 +4,8 @@
 #include "GameSound.h"
 #include "GameVersion.h"
 #include "PassLogic.h"
+#include "PlayControls.h"
+#include "StartUp.h"
 #include "Replay.h"
 
 #include <SFML/System/Clock.hpp>
@@ -37,7 +39,8 @@ int report(const ReplayOutcome& outcome)
 
 } // namespace
 
-int playRecorded(const RunOptions& options, int argc, const char* const argv[])
+int playRecorded(const RunOptions& options, const CommandLineOptions& commandLine, int argc,
+                 const char* const argv[])
 {
     // The files are made before the window opens: a --record that cannot
     // be written stops the run before it starts.
@@ -51,6 +54,7 @@ int playRecorded(const RunOptions& options, int argc, const char* const argv[])
     Game game(800, 600, "Cinderwell", worldSize, worldSize, 1, options.workers.value_or(defaultWorkers), seed);
     game.parseArguments(argc, argv);
     game.recorder = std::move(recorder);
+    PlayControls controls(game, loadPlayerSettings(std::cerr), commandLine);
     game.run();
     return 0;
 }

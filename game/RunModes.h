@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "RunOptions.h"
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 
 // A game played in the window, recorded to the last-run file and to
 // --record's file.
-int playRecorded(const RunOptions& options, int argc, const char* const argv[]);
+int playRecorded(const RunOptions& options, const CommandLineOptions& commandLine, int argc,
+                 const char* const argv[]);
 
 // A recording played back in the window at the recorded pace; live input is
 // ignored but for closing the window. 0 when every checksum matched, 1 at

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 // The options of a run that concern its seed and its recordings:
@@ -20,6 +21,10 @@ struct RunOptions {
     bool headless = false;
     std::optional<std::int32_t> workers;
 };
+
+// Takes one option's value (empty for --headless) into options; a one-line
+// reason when the value is malformed. The command line's table uses it too.
+std::optional<std::string> applyRunOption(RunOptions& options, std::string_view name, std::string_view value);
 
 // A one-line reason when an option is malformed or they do not go together.
 std::variant<RunOptions, std::string> parseRunOptions(int argc, const char* const argv[]);

@@ -1,8 +1,10 @@
+#include "CommandLine.h"
 #include "DisplayCheck.h"
 #include "RunModes.h"
 #include "RunOptions.h"
 #include "ShutdownSignals.h"
 #include "StandardStreams.h"
+#include "StartUp.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -10,7 +12,7 @@
 
 namespace {
 
-int runAsAsked(const RunOptions& options, int argc, char* argv[])
+int runAsAsked(const CommandLineOptions& commandLine, const RunOptions& options, int argc, char* argv[])
 {
     if (options.headless)
         return replayHeadless(*options.replay, options.workers);
@@ -21,7 +23,7 @@ int runAsAsked(const RunOptions& options, int argc, char* argv[])
     }
     if (options.replay)
         return replayInWindow(*options.replay, options.workers, argc, argv);
-    return playRecorded(options, argc, argv);
+    return playRecorded(options, commandLine, argc, argv);
 }
 
 } // namespace
@@ -29,14 +31,19 @@ int runAsAsked(const RunOptions& options, int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     fillClosedStandardStreams();
-    ShutdownSignals::install();
+    const CommandLineOptions commandLine = parseCommandLine(argc, argv);
+    if (const auto status = answerWithoutWindow(commandLine, std::cout))
+        return *status;
+    // A recording that cannot be made or read as asked is no run to start.
     const auto parsed = parseRunOptions(argc, argv);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::cerr << "cinderwell: " << *error << '\n';
         return 2;
     }
+    reportArgumentProblems(commandLine, std::cerr);
+    ShutdownSignals::install();
     const RunOptions options = fromCallerFolder(std::get<RunOptions>(parsed), std::getenv("CINDERWELL_CALLER_FOLDER"));
-    const int status = runAsAsked(options, argc, argv);
+    const int status = runAsAsked(commandLine, options, argc, argv);
     ShutdownSignals::endAsReceived();
     return status;
 }

@@ -64,3 +64,14 @@ std::optional<Color> swatchColor(Material material)
     color.a = 255;
     return color;
 }
+
+bool healthFellByHit(std::int32_t previousHealth, std::int32_t health)
+{
+    return previousHealth >= 0 && previousHealth - health > mostAirLossPerPass;
+}
+
+bool healthBarShown(std::int32_t flashFramesLeft)
+{
+    constexpr std::int32_t blinkFrames = 4;
+    return flashFramesLeft <= 0 || ((flashFramesLeft - 1) / blinkFrames) % 2 == 0;
+}

@@ -48,3 +48,16 @@ float barWidth(std::int32_t value, std::int32_t maximum);
 // The colour of the swatch that shows the material the right button sprays:
 // the material's own colour, opaque. Nothing for Empty (key 1).
 std::optional<Color> swatchColor(Material material);
+
+// The most health a pass can lose to the lack of air: 2 a pass in a liquid.
+inline constexpr std::int32_t mostAirLossPerPass = 2;
+// Frames of the hit flash: the health bar blinks, the window's edge is red.
+inline constexpr std::int32_t hitFlashFrames = 24;
+
+// Whether health fell faster than running out of air explains: a hit (an
+// enemy's contact, fire). previousHealth below 0 means no frame before.
+bool healthFellByHit(std::int32_t previousHealth, std::int32_t health);
+
+// During a flash the health bar hides for 4 frames and shows for 4, three
+// times; with no flash left it always shows.
+bool healthBarShown(std::int32_t flashFramesLeft);

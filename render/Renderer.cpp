@@ -28,6 +28,8 @@ const sf::Color worldBackgroundColor{40, 20, 10, 255};
 const sf::Color healthColor{255, 0, 0, 255};
 const sf::Color airColor{0, 128, 128, 255};
 const char* const creditLine = "Made by Tovrel";
+// Presses kept for a game that reads none (tests, benchmarks) stop here.
+constexpr std::size_t maxPressedKeys = 32;
 
 void layOutArea(sf::RectangleShape& shape, sf::Vector2f position, sf::Vector2f size)
 {
@@ -69,19 +71,18 @@ bool loadFlashlight(sf::Shader& shader, const std::string& path, bool inUse)
 Renderer::Renderer(std::uint32_t windowWidth, std::uint32_t windowHeight, const std::string& title,
                    std::uint32_t worldWidth, std::uint32_t worldHeight)
 {
-    // No frame-rate limit and no vertical sync: the main loop paces itself.
-    window = std::make_unique<sf::RenderWindow>(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), title,
-                                                sf::Style::Default);
-    worldTexture.create(worldWidth, worldHeight);
+    this->title = title;
     this->windowWidth = windowWidth;
     this->windowHeight = windowHeight;
+    icon.loadFromFile("Graphics/icon.png");
+    window = std::make_unique<sf::RenderWindow>();
+    createWindow(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), sf::Style::Default);
+    worldTexture.create(worldWidth, worldHeight);
     this->worldWidth = worldWidth;
     this->worldHeight = worldHeight;
     worldOffsetX = centredOffset(windowWidth, worldWidth);
     worldOffsetY = centredOffset(windowHeight, worldHeight);
     loadHud();
-    currentWidth = windowWidth;
-    currentHeight = windowHeight;
     loadShaders();
     seedFrameTimes(frameTimes, frameTimeSum);
 }
@@ -89,6 +90,45 @@ Renderer::Renderer(std::uint32_t windowWidth, std::uint32_t windowHeight, const 
 Renderer::~Renderer()
 {
     window.reset(); // closes the window before the resources it showed go
+}
+
+// No frame-rate limit and no vertical sync: the main loop paces itself. The
+// view is the logical area, whatever size the window has.
+void Renderer::createWindow(sf::VideoMode mode, std::uint32_t style)
+{
+    window->create(mode, title, style);
+    window->setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(windowWidth),
+                                           static_cast<float>(windowHeight))));
+    // A held key gives one press: holding F11 or Esc does not flicker.
+    window->setKeyRepeatEnabled(false);
+    if (icon.getSize().x > 0)
+        window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+    currentWidth = window->getSize().x;
+    currentHeight = window->getSize().y;
+}
+
+void Renderer::setFullscreen(bool on)
+{
+    if (on == fullscreen)
+        return;
+    if (on) {
+        windowedSize = window->getSize();
+        createWindow(sf::VideoMode::getDesktopMode(), sf::Style::Fullscreen);
+    } else {
+        createWindow(sf::VideoMode(windowedSize.x, windowedSize.y, bitsPerPixel), sf::Style::Default);
+    }
+    fullscreen = on;
+}
+
+void Renderer::setWindowSize(std::uint32_t width, std::uint32_t height)
+{
+    if (fullscreen) {
+        windowedSize = {width, height};
+        return;
+    }
+    window->setSize({width, height});
+    currentWidth = width;
+    currentHeight = height;
 }
 
 void Renderer::loadHud()
@@ -173,7 +213,10 @@ void Renderer::setShaderParameters(bool simple)
     if (!(simple ? simpleShaderReady : fullShaderReady))
         return;
     sf::Shader& shader = simple ? simpleShader : fullShader;
-    const sf::Vector2i mouse = aimedPointer();
+    // While paused the light stays where the gun points.
+    if (!overlay.paused && !overlay.help)
+        lightPointer = aimedPointer();
+    const sf::Vector2i mouse = lightPointer;
     const FlashlightParameters light =
         FlashlightParameters::compute(player->x, player->y, mouse.x, mouse.y, worldOffsetX, worldOffsetY);
     const sf::Vector2u areaSize = worldTexture.getSize();
@@ -193,6 +236,8 @@ void Renderer::pollEvents()
     while (window->pollEvent(event)) {
         if (event.type == sf::Event::Closed)
             quitRequested = true;
+        else if (event.type == sf::Event::KeyPressed && pressedKeys.size() < maxPressedKeys)
+            pressedKeys.push_back(event.key.code);
         else if (event.type == sf::Event::Resized) {
             // The view stays: the logical area is stretched over the new size.
             currentWidth = event.size.width;
@@ -230,6 +275,7 @@ void Renderer::drawFrame()
     window->draw(worldFrameRing);
     drawPlayerAndHud();
     drawWorld();
+    drawOverlays();
     window->display();
     finishFrameTiming();
 }
@@ -265,8 +311,10 @@ void Renderer::drawPlayerAndHud()
 void Renderer::drawBars()
 {
     window->draw(healthIcon);
+    noteHealth();
     healthBar.setSize({barWidth(player->health, Player::maxHealth), HudLayout::barHeight});
-    window->draw(healthBar);
+    if (healthBarShown(hitFlashFramesLeft))
+        window->draw(healthBar);
     window->draw(healthFrame);
     window->draw(airIcon);
     airBar.setSize({barWidth(player->air, Player::maxAir), HudLayout::barHeight});

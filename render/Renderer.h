@@ -2,8 +2,10 @@
 
 #include "Color.h"
 #include "Material.h"
+#include "Overlay.h"
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -15,12 +17,14 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <queue>
 #include <string>
+#include <vector>
 
 class DrillEnemy;
 class Player;
@@ -53,6 +57,12 @@ public:
     // Gives the HUD's text object its string and size and puts it at
     // position, or as near as keeps every glyph inside the window.
     void setHudText(sf::Text& text, const std::string& string, unsigned characterSize, sf::Vector2f position) const;
+
+    // Full screen on the desktop's mode, or back to a window of the size it
+    // had; the picture keeps its logical area either way.
+    void setFullscreen(bool on);
+    // The window's size in device pixels; the picture is stretched over it.
+    void setWindowSize(std::uint32_t width, std::uint32_t height);
 
     void loadHud();
     void loadShaders();
@@ -108,7 +118,27 @@ public:
     sf::VertexArray worldMaskRing;
     sf::VertexArray worldFrameRing;
 
+    std::string title;
+    bool fullscreen = false;
+    sf::Vector2u windowedSize; // the window's size before full screen
+    sf::Image icon; // "Graphics/icon.png", shown by the window manager
+    // Keys pressed since the game last read them (at most a few dozen kept).
+    std::vector<sf::Keyboard::Key> pressedKeys;
+    Overlay overlay;
+    // The health seen by the last frame, and the frames the hit flash has left.
+    std::int32_t lastHealth = -1;
+    std::int32_t hitFlashFramesLeft = 0;
+    sf::Vector2i lightPointer; // the pointer the flashlight last followed
+
 private:
+    void createWindow(sf::VideoMode mode, std::uint32_t style);
+    void drawOverlays();
+    void drawHitFlash();
+    void dimWorld();
+    void drawPaused();
+    void drawHelp();
+    void drawHelpHint();
+    void noteHealth();
     void loadFont(const std::string& path);
     void layOutWorldArea();
     void layOutBars();

@@ -12,10 +12,14 @@ add_executable(game_tests
   game/spawner_test.cpp
   game/start_up_test.cpp
   game/asset_report_test.cpp
+  game/command_line_test.cpp
+  game/settings_test.cpp
+  game/pause_test.cpp
   game/recording_test.cpp
   game/replay_test.cpp
   game/run_options_test.cpp
 )
+# CINDERWELL_VERSION comes with the game library.
 target_link_libraries(game_tests PRIVATE game GTest::gtest_main)
 target_compile_definitions(game_tests PRIVATE CINDERWELL_RECORDING_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/recording-corpus")
 gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
@@ -25,6 +29,13 @@ set(with_xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with_xvfb.sh)
 # The game started with no reachable display: one line and status 1.
 add_test(NAME game_no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/no_display_test.sh)
 set_tests_properties(game_no_display PROPERTIES
+  LABELS game
+  TIMEOUT 120
+  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
+
+# --help and --version without a display, and an unknown option named.
+add_test(NAME game_command_line COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/command_line_test.sh)
+set_tests_properties(game_command_line PROPERTIES
   LABELS game
   TIMEOUT 120
   ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
@@ -56,7 +67,7 @@ add_executable(request_close e2e/request_close.cpp)
 target_link_libraries(request_close PRIVATE X11::X11)
 
 foreach(scene first_frame show_author missing_assets broken_assets inventory_swatch
-              closed_streams unreadable_assets signals)
+              closed_streams unreadable_assets signals help window)
   add_test(NAME e2e_${scene} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh)
   set_tests_properties(e2e_${scene} PROPERTIES
     LABELS display
@@ -73,3 +84,13 @@ set_tests_properties(e2e_unfocused_input PROPERTIES
   LABELS display
   TIMEOUT 180
   ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;OTHER_WINDOW=$<TARGET_FILE:other_window>")
+
+# Played as a player plays: the pause with its spawn clock and an enemy in
+# sight, and a settings file that moves walking to the arrow keys.
+foreach(scene pause settings hit_flash)
+  add_test(NAME e2e_${scene} COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh)
+  set_tests_properties(e2e_${scene} PROPERTIES
+    LABELS display
+    TIMEOUT 240
+    ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;FIND_ENEMY=$<TARGET_FILE:find_enemy>")
+endforeach()

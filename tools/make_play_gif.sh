@@ -101,6 +101,9 @@ play() {
   sleep 1.5
   fight_enemy
 }
+# Not a first start: the picture shows play, not the "F1: help" hint.
+mkdir -p "$(dirname "$SETTINGS_FILE")"
+: >"$SETTINGS_FILE"
 start_play
 record &
 recorder=$!

@@ -87,6 +87,11 @@ done
 command -v xdotool >/dev/null || { echo "soak: xdotool is missing (Debian package xdotool)" >&2; exit 2; }
 
 work=$(mktemp -d)
+# Settings of the soak's own: a player's are neither read nor written. The
+# window is never given the focus here, and the game would pause without it.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/cinderwell"
+echo "pause_on_focus_loss = no" >"$XDG_CONFIG_HOME/cinderwell/settings.ini"
 samples=${samples:-$work/samples}
 log=${log:-$work/game.log}
 : >"$samples"

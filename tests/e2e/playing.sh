@@ -18,6 +18,10 @@ done
 GAME_PID=""
 WINDOW_ID=""
 PLAY_DIR=$(mktemp -d)
+# Every game a test starts keeps its settings here, never in a real home; a
+# test that wants a settings file writes it to $SETTINGS_FILE first.
+export XDG_CONFIG_HOME="$PLAY_DIR/config"
+SETTINGS_FILE="$XDG_CONFIG_HOME/cinderwell/settings.ini"
 FAILURES=0
 
 clean_up() {
@@ -129,6 +133,14 @@ expect_world_colours() {
 # expect_reported TEXT: the game's stderr mentions TEXT (a missing file).
 expect_reported() {
   if grep -qF "$1" "$PLAY_DIR/game.log"; then pass "stderr names $1"; else fail "stderr does not name $1"; fi
+}
+
+# differing_pixels FILE FILE GEOMETRY -> how many pixels of the box
+# (WIDTHxHEIGHT+X+Y) differ between two pictures.
+differing_pixels() {
+  convert "$1" -crop "$3" +repage "png:$PLAY_DIR/first_box.png"
+  convert "$2" -crop "$3" +repage "png:$PLAY_DIR/second_box.png"
+  compare -metric AE "$PLAY_DIR/first_box.png" "$PLAY_DIR/second_box.png" null: 2>&1 | cut -d' ' -f1 || true
 }
 
 now_ms() {

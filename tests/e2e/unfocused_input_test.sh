@@ -18,6 +18,10 @@ stop_other_window() {
 }
 trap stop_other_window EXIT
 
+# The game would pause without the focus; this test is about the input it
+# must not take while it goes on, so the pause is switched off.
+mkdir -p "$(dirname "$SETTINGS_FILE")"
+echo "pause_on_focus_loss = no" >"$SETTINGS_FILE"
 start_play
 
 # The other window lies right of the game's, below the player's row, so a

@@ -5,6 +5,7 @@
 #include "HudMath.h"
 #include "OutlineRing.h"
 #include "PassLogic.h"
+#include "PlayControls.h"
 #include "ShutdownSignals.h"
 #include "SpawnRanges.h"
 
@@ -349,6 +350,42 @@ TEST(GameLifetime, DestructionWithdrawsTheSharedPointers)
     EXPECT_EQ(Player::grid, nullptr);
     EXPECT_EQ(DrillEnemy::grid, nullptr);
     EXPECT_EQ(DrillEnemy::slots, nullptr);
+}
+
+// The player's keys, as the window reports them, pause and resume the game,
+// hold its spawn clock and show the help; the focus is left out of it.
+TEST_F(GameInWindow, PauseAndHelpKeysReachTheGameAndTheFrame)
+{
+    SettingsFile file = SettingsFile::load(std::nullopt);
+    file.settings.pauseOnFocusLoss = false;
+    PlayControls controls(game, std::move(file), CommandLineOptions{});
+    EXPECT_EQ(game.controls, &controls);
+    Renderer& renderer = *game.renderer;
+
+    EXPECT_TRUE(controls.update(renderer, game.spawnClock));
+    renderer.pressedKeys = {sf::Keyboard::Escape};
+    EXPECT_FALSE(controls.update(renderer, game.spawnClock));
+    EXPECT_TRUE(renderer.pressedKeys.empty()) << "each press is read once";
+    EXPECT_TRUE(game.spawnClock.held());
+    EXPECT_TRUE(renderer.overlay.paused);
+    EXPECT_FALSE(controls.update(renderer, game.spawnClock)) << "stays paused without a key";
+
+    renderer.pressedKeys = {sf::Keyboard::F1};
+    EXPECT_FALSE(controls.update(renderer, game.spawnClock));
+    EXPECT_TRUE(renderer.overlay.help);
+    renderer.drawFrame(); // the help page draws
+
+    renderer.pressedKeys = {sf::Keyboard::F1, sf::Keyboard::P};
+    EXPECT_TRUE(controls.update(renderer, game.spawnClock));
+    EXPECT_FALSE(game.spawnClock.held());
+    EXPECT_FALSE(renderer.overlay.paused || renderer.overlay.help);
+}
+
+TEST_F(GameInWindow, WithoutControlsNothingOfThePauseShows)
+{
+    EXPECT_EQ(game.controls, nullptr);
+    EXPECT_FALSE(game.renderer->overlay.paused || game.renderer->overlay.help || game.renderer->overlay.helpHint);
+    EXPECT_EQ(game.keys, KeyBindings::defaults());
 }
 
 // SIGTERM during play ends the run as the close button does: the pass under

@@ -162,3 +162,30 @@ TEST(TextsInside, MoveOnlyByWhatSticksOut)
         EXPECT_EQ(HudLayout::keepInside(c.position, c.glyphs, 800, 600), c.placed)
             << c.position.x << ", " << c.position.y;
 }
+
+TEST(HitFlash, OnlyAFallFasterThanAirLossIsAHit)
+{
+    struct Case {
+        std::int32_t before, after;
+        bool hit;
+    };
+    const Case cases[] = {
+        {-1, 0, false},         // no frame before
+        {100000, 100000, false}, // nothing lost
+        {100000, 99999, false}, // out of air
+        {100000, 99998, false}, // out of air in a liquid
+        {100000, 99997, true},  // more than air explains
+        {100000, 90000, true},  // an enemy's contact
+        {5, 0, true},           // the last of it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(healthFellByHit(c.before, c.after), c.hit) << c.before << " -> " << c.after;
+}
+
+TEST(HitFlash, TheHealthBarBlinksThenStays)
+{
+    std::string seen;
+    for (std::int32_t left = hitFlashFrames; left >= 0; --left)
+        seen += healthBarShown(left) ? '#' : '.';
+    EXPECT_EQ(seen, "....####....####....#####");
+}

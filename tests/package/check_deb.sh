@@ -52,6 +52,7 @@ for file in /usr/lib/cinderwell/cinderwell \
   /usr/share/cinderwell/Graphics/Obstacles/drillEnemy.png /usr/share/cinderwell/Graphics/Obstacles/drillEnemy2.png \
   /usr/share/cinderwell/Graphics/Obstacles/drillEnemyred.png /usr/share/cinderwell/Graphics/Obstacles/drillEnemyred2.png \
   /usr/share/cinderwell/Shaders/flashlight.sfx /usr/share/cinderwell/Shaders/flashlight-simple.sfx \
+  /usr/share/cinderwell/Graphics/icon.png \
   /usr/share/cinderwell/Sounds/beam.wav /usr/share/cinderwell/Sounds/spray-liquid.wav \
   /usr/share/cinderwell/Sounds/spray-solid.wav /usr/share/cinderwell/Sounds/fire.wav /usr/share/cinderwell/Sounds/flow.wav \
   /usr/share/cinderwell/Sounds/drill.wav /usr/share/cinderwell/Sounds/burst.wav /usr/share/cinderwell/Sounds/hurt.wav \
@@ -85,6 +86,12 @@ if grep -q fonts-dejavu-core "$unpacked/usr/share/doc/cinderwell/copyright"; the
   pass "the copyright notes name the font's package"
 else
   fail "the copyright notes do not mention fonts-dejavu-core"
+fi
+if grep -q "released under the MIT licence" "$unpacked/usr/share/doc/cinderwell/copyright" &&
+  grep -q "Permission is hereby granted, free of charge" "$unpacked/usr/share/doc/cinderwell/copyright"; then
+  pass "the copyright notes carry the game's MIT licence"
+else
+  fail "the copyright notes do not carry the MIT licence"
 fi
 
 desktop="$unpacked/usr/share/applications/cinderwell.desktop"

@@ -1,0 +1,153 @@
+// What the frame shows besides the original picture: the pause, the help
+// page, the first start's hint and the flash of a hit. With none of them
+// active nothing here draws, and the frame is the original one.
+
+#include "Renderer.h"
+
+#include "HelpText.h"
+#include "HudLayout.h"
+#include "HudMath.h"
+#include "Player.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+namespace {
+
+const sf::Color pauseDim{0, 0, 0, 160};
+const sf::Color helpDim{0, 0, 0, 235};
+const sf::Color hitRed{255, 40, 40, 190};
+const sf::Color hintColor{200, 200, 200, 255};
+constexpr float hitEdge = 10.0f;
+constexpr unsigned titleSize = 40;
+constexpr unsigned headingSize = 18;
+constexpr unsigned lineSize = 14;
+constexpr float lineSpacing = 22.0f;
+constexpr float controlsLeft = 40.0f;
+constexpr float controlsWhatLeft = 180.0f;
+constexpr float materialsLeft = 420.0f;
+constexpr float materialsTop = 70.0f;
+constexpr float swatchSide = 14.0f;
+
+sf::Color toSf(Color color)
+{
+    return {color.r, color.g, color.b, color.a};
+}
+
+} // namespace
+
+void Renderer::noteHealth()
+{
+    if (healthFellByHit(lastHealth, player->health))
+        hitFlashFramesLeft = hitFlashFrames;
+    else if (hitFlashFramesLeft > 0)
+        --hitFlashFramesLeft;
+    lastHealth = player->health;
+}
+
+void Renderer::drawOverlays()
+{
+    if (overlay.help)
+        drawHelp();
+    else if (overlay.paused)
+        drawPaused();
+    if (overlay.helpHint)
+        drawHelpHint();
+    if (hitFlashFramesLeft > 0)
+        drawHitFlash();
+}
+
+void Renderer::drawHitFlash()
+{
+    const sf::Vector2f area(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    sf::RectangleShape side;
+    side.setFillColor(hitRed);
+    const sf::FloatRect edges[] = {{0.0f, 0.0f, area.x, hitEdge},
+                                   {0.0f, area.y - hitEdge, area.x, hitEdge},
+                                   {0.0f, hitEdge, hitEdge, area.y - 2.0f * hitEdge},
+                                   {area.x - hitEdge, hitEdge, hitEdge, area.y - 2.0f * hitEdge}};
+    for (const sf::FloatRect& edge : edges) {
+        side.setPosition(edge.left, edge.top);
+        side.setSize({edge.width, edge.height});
+        window->draw(side);
+    }
+}
+
+void Renderer::dimWorld()
+{
+    sf::RectangleShape dim({static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
+    dim.setFillColor(overlay.help ? helpDim : pauseDim);
+    window->draw(dim);
+}
+
+// "Paused" in the middle of the world area, the keys that matter below it.
+void Renderer::drawPaused()
+{
+    dimWorld();
+    const float centreX = static_cast<float>(worldOffsetX) + static_cast<float>(worldWidth) / 2.0f;
+    const float centreY = static_cast<float>(worldOffsetY) + static_cast<float>(worldHeight) / 2.0f;
+    sf::Text text("Paused", font, titleSize);
+    sf::FloatRect bounds = text.getLocalBounds();
+    text.setPosition(centreX - bounds.left - bounds.width / 2.0f, centreY - 60.0f);
+    window->draw(text);
+    text.setString(overlay.pausedKeys);
+    text.setCharacterSize(16);
+    bounds = text.getLocalBounds();
+    text.setPosition(HudLayout::keepInside({centreX - bounds.left - bounds.width / 2.0f, centreY + 10.0f}, bounds,
+                                           windowWidth, windowHeight));
+    window->draw(text);
+}
+
+void Renderer::drawHelp()
+{
+    dimWorld();
+    sf::Text text("Controls", font, headingSize);
+    text.setPosition(controlsLeft, materialsTop - 30.0f);
+    window->draw(text);
+    text.setCharacterSize(lineSize);
+    float y = materialsTop;
+    for (const auto& [keys, what] : overlay.controls) {
+        setHudText(text, keys, lineSize, {controlsLeft, y});
+        window->draw(text);
+        setHudText(text, what, lineSize, {controlsWhatLeft, y});
+        window->draw(text);
+        y += lineSpacing;
+    }
+
+    setHudText(text, "Materials", headingSize, {materialsLeft, materialsTop - 30.0f});
+    window->draw(text);
+    sf::RectangleShape swatch({swatchSide, swatchSide});
+    swatch.setOutlineThickness(1.0f);
+    swatch.setOutlineColor(sf::Color(128, 128, 128));
+    y = materialsTop;
+    for (const MaterialNote& note : materialNotes()) {
+        swatch.setFillColor(toSf(helpSwatchColor(note.material)));
+        swatch.setPosition(materialsLeft, y + 2.0f);
+        window->draw(swatch);
+        setHudText(text, std::string(1, note.key) + "  " + std::string(note.name), lineSize,
+                   {materialsLeft + 22.0f, y});
+        window->draw(text);
+        setHudText(text, std::string(note.words), lineSize, {materialsLeft + 100.0f, y});
+        window->draw(text);
+        y += lineSpacing;
+    }
+
+    y = materialsTop + 12.0f * lineSpacing + 10.0f;
+    for (std::string_view tip : helpTips()) {
+        setHudText(text, std::string(tip), lineSize, {controlsLeft, y});
+        window->draw(text);
+        y += lineSpacing;
+    }
+    setHudText(text, overlay.closeHelp, lineSize, {controlsLeft, y + lineSpacing});
+    window->draw(text);
+}
+
+void Renderer::drawHelpHint()
+{
+    sf::Text text;
+    text.setFont(font);
+    text.setFillColor(hintColor);
+    setHudText(text, overlay.hintText, 16,
+               {static_cast<float>(worldOffsetX + worldWidth) + 18.0f, static_cast<float>(worldOffsetY) + 6.0f});
+    window->draw(text);
+}

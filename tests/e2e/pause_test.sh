@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Esc stops the world as it stands: water poured just before keeps its place,
+# the picture shows "Paused", and a pause longer than any spawn interval
+# brings no enemy when the game goes on. A drill enemy on screen stops too,
+# and a second Esc sets everything going again.
+# shellcheck disable=SC2086,SC2119 # boxes are four numbers; enemy_in_sight looks about the enemy
+# shellcheck source=tests/player_e2e/play.sh
+source "$(dirname "$0")/../player_e2e/play.sh"
+: "${FIND_ENEMY:?the find_enemy program}"
+
+readonly WORLD_BOX="500x500+150+50"
+readonly PAUSED_TEXT_BOX="160 50 320 240"
+
+# world_differs A B -> the number of world pixels that differ between two shots.
+world_differs() {
+  differing_pixels "$1" "$2" "$WORLD_BOX"
+}
+
+# The world's white frame turns grey when the picture is dimmed (a window
+# not drawn yet is black).
+readonly DIMMED_WHITE="95,95,95"
+dimmed() {
+  capture "$1" && [ "$(pixel "$1" 148 48)" = "$DIMMED_WHITE" ]
+}
+undimmed() {
+  capture "$1" && [ "$(pixel "$1" 148 48)" = "255,255,255" ]
+}
+
+press_escape_until() {
+  local state=$1 shot=$2
+  xdotool key Escape
+  hold_until 10 "$state" "$shot"
+}
+
+# Until the window has the focus the game stands still, its spawn clock too;
+# the pause comes as soon as it has it.
+start_game "$STAGE"
+wait_for_window
+focused=$(now_ms)
+xdotool key Escape
+before_pause=$(($(now_ms) - focused))
+first="$PLAY_DIR/paused_first.png"
+later="$PLAY_DIR/paused_later.png"
+shot="$PLAY_DIR/now.png"
+hold_until 10 dimmed "$first" || give_up "Esc did not dim the picture"
+pass "Esc dimmed the picture"
+expect_text "\"Paused\"" "$first" $PAUSED_TEXT_BOX
+
+# Longer than the longest spawn interval (20 s).
+sleep 22
+capture "$later"
+moved=$(world_differs "$first" "$later")
+if [ "$moved" = 0 ]; then pass "22 s later the paused world is the same"; else fail "$moved world pixels changed while paused"; fi
+
+press_escape_until undimmed "$shot" || give_up "a second Esc did not bring the picture back"
+pass "a second Esc goes on"
+resumed=$(now_ms)
+# The spawn clock had counted at most before_pause ms; had the pause counted,
+# an enemy would have come at once. Watch until the shortest interval (10 s)
+# could have run out without the pause.
+watch_ms=$((10000 - before_pause - 500))
+seen=no
+while [ $(($(now_ms) - resumed)) -lt "$watch_ms" ]; do
+  if enemy_in_sight; then seen=yes; break; fi
+  sleep 0.1
+done
+if [ "$seen" = no ]; then
+  pass "no enemy within $watch_ms ms of going on"
+else
+  fail "an enemy came $(($(now_ms) - resumed)) ms after the pause ended: the pause counted toward the spawn"
+fi
+
+# Water sprayed into the air, still falling when the pause begins, keeps its place.
+point_at 600 "$BODY_CENTRE_Y"
+wait_until_landed
+# The digit keys are read as held, once a pass: held long enough to be seen.
+xdotool keydown 3
+sleep 0.25
+xdotool keyup 3
+xdotool mousedown 3
+hold_until 10 shows_at_least 20 "$shot" 248 41 200 52 "$WATER_BLUE" || give_up "no water was sprayed"
+xdotool mouseup 3
+press_escape_until dimmed "$first" || give_up "Esc did not pause"
+sleep 2
+capture "$later"
+moved=$(world_differs "$first" "$later")
+if [ "$moved" = 0 ]; then pass "the water poured just before stood still"; else fail "$moved world pixels changed while paused"; fi
+press_escape_until undimmed "$first" || give_up "Esc did not end the pause"
+world_moves() {
+  capture "$later" && [ "$(world_differs "$first" "$later")" -gt 0 ]
+}
+if hold_until 5 world_moves; then pass "after Esc the world goes on"; else fail "nothing moved after the second Esc"; fi
+
+# An enemy on screen stops with everything else, and goes on after Esc.
+hold_until 40 enemy_in_sight || give_up "no enemy came within 40 s"
+press_escape_until dimmed "$first" || give_up "Esc did not pause with an enemy in sight"
+sleep 1.5
+capture "$later"
+moved=$(world_differs "$first" "$later")
+if [ "$moved" = 0 ]; then pass "the enemy at world ($ex, $ey) and the world stood still"; else fail "$moved world pixels changed while paused with an enemy in sight"; fi
+press_escape_until undimmed "$first" || give_up "Esc did not end the pause"
+if hold_until 5 world_moves; then pass "after Esc the enemy and the world go on"; else fail "nothing moved after the second Esc"; fi
+
+# Closing the window quits at once, paused or not.
+press_escape_until dimmed "$first" || give_up "Esc did not pause"
+close_and_expect_clean_exit
+finish

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# A settings file that moves walking to the arrow keys: the player walks with
+# them and no longer with D, and a change made in the game (M, the sound) is
+# written into the file with the player's own lines kept. A file with a bad
+# line is named on stderr with the line, the rest of it is used, and it is
+# left byte for byte as it was, whatever the player changes.
+# shellcheck source=tests/player_e2e/play.sh
+source "$(dirname "$0")/../player_e2e/play.sh"
+
+# The sound mixes into a file, so that there is a sound for M to mute.
+cat >"$PLAY_DIR/alsoft.conf" <<CONF
+[general]
+drivers = wave
+[wave]
+file = $PLAY_DIR/mix.wav
+CONF
+export ALSOFT_CONF="$PLAY_DIR/alsoft.conf"
+unset ALSOFT_DRIVERS
+
+# press_m: M is read as held once a pass, like the walking keys.
+press_m() {
+  xdotool keydown m
+  sleep 0.25
+  xdotool keyup m
+}
+
+mkdir -p "$(dirname "$SETTINGS_FILE")"
+printf '# walking on the arrows\nkey_walk_left = Left\nkey_walk_right = Right\n' >"$SETTINGS_FILE"
+start_play
+
+shot="$PLAY_DIR/walk.png"
+capture "$shot"
+start_box=$(sprite_box "$shot")
+start_left=$(echo "$start_box" | cut -d' ' -f1)
+
+xdotool keydown d
+sleep 1.5
+xdotool keyup d
+capture "$shot"
+box=$(sprite_box "$shot")
+if [ "$box" = "$start_box" ]; then pass "D no longer walks (the player stayed at $box)"; else fail "D moved the player from $start_box to $box"; fi
+
+walked_right() {
+  capture "$shot" || return 1
+  local left
+  left=$(sprite_box "$shot" | cut -d' ' -f1)
+  [ "$left" != none ] && [ "$left" -ge $((start_left + 40)) ]
+}
+xdotool keydown Right
+if hold_until 20 walked_right; then pass "Right walks right (to $(sprite_box "$shot" | cut -d' ' -f1))"; else fail "Right did not walk the player 40 columns"; fi
+xdotool keyup Right
+right_left=$(sprite_box "$shot" | cut -d' ' -f1)
+walked_left() {
+  capture "$shot" || return 1
+  local left
+  left=$(sprite_box "$shot" | cut -d' ' -f1)
+  [ "$left" != none ] && [ "$left" -le $((right_left - 20)) ]
+}
+xdotool keydown Left
+if hold_until 20 walked_left; then pass "Left walks left"; else fail "Left did not walk the player back"; fi
+xdotool keyup Left
+
+# A change in the game is kept, the player's own lines with it.
+press_m
+written() { grep -qx 'mute = yes' "$SETTINGS_FILE"; }
+if hold_until 10 written; then pass "M wrote mute = yes"; else fail "M left the file as: $(cat "$SETTINGS_FILE")"; fi
+if head -n 3 "$SETTINGS_FILE" | cmp -s - <(printf '# walking on the arrows\nkey_walk_left = Left\nkey_walk_right = Right\n'); then
+  pass "the player's lines are kept"
+else
+  fail "the player's lines changed: $(head -n 3 "$SETTINGS_FILE")"
+fi
+if [ -z "$(find "$(dirname "$SETTINGS_FILE")" -name '*.new-*')" ]; then pass "no temporary file left"; else fail "a temporary file was left"; fi
+close_and_expect_clean_exit
+
+# ---- a file with a bad line ------------------------------------------------
+printf 'key_walk_right = Right\nvolume = loud\n\001\377 noise\n' >"$SETTINGS_FILE"
+cp "$SETTINGS_FILE" "$PLAY_DIR/as_written.ini"
+start_game "$STAGE"
+wait_for_window
+capture_ready_picture "$shot"
+expect_reported "$SETTINGS_FILE: line 2: bad value 'loud' for volume"
+expect_reported "$SETTINGS_FILE: line 3: not a line of text"
+expect_reported "the game leaves the file as it is"
+start_box=$(sprite_box "$shot")
+start_left=$(echo "$start_box" | cut -d' ' -f1)
+xdotool keydown Right
+if hold_until 20 walked_right; then pass "the good line still counts: Right walks"; else fail "Right did not walk with the partly bad file"; fi
+xdotool keyup Right
+
+press_m
+sleep 1
+close_and_expect_clean_exit
+if cmp -s "$SETTINGS_FILE" "$PLAY_DIR/as_written.ini"; then pass "the bad file is left byte for byte"; else fail "the bad file was changed"; fi
+
+finish

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# --window opens the window at the size asked for, the window carries the
+# game's icon, and F11 switches to full screen and back. Full screen is kept
+# in the settings file; the size from the command line is not.
+# shellcheck disable=SC2086 # the boxes are four numbers
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/playing.sh"
+
+geometry() {
+  xdotool getwindowgeometry "$1" | sed -n 's/ *Geometry: //p'
+}
+# The window is made anew for each switch: find the one there is now.
+window_sized() {
+  local id
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name '^Cinderwell$' 2>/dev/null | tail -n 1) || true
+    if [ -n "$id" ] && [ "$(geometry "$id")" = "$1" ]; then
+      WINDOW_ID=$id
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# kept LINE: the settings file holds LINE within 5 s.
+kept() {
+  for _ in $(seq 1 50); do
+    if grep -qx "$1" "$SETTINGS_FILE" 2>/dev/null; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+start_game "$STAGE" --window 1000x750
+wait_for_window
+# The window opens at the game's own size and is then set to the one asked for.
+if window_sized 1000x750; then pass "--window 1000x750 opens 1000x750"; else fail "the window is $(geometry "$WINDOW_ID")"; fi
+# The icon is set just after the window is made.
+has_icon() {
+  for _ in $(seq 1 50); do
+    if xprop -id "$WINDOW_ID" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+if has_icon; then pass "the window has the 48 x 48 icon"; else fail "no icon on the window"; fi
+
+xdotool key F11
+screen=$(xdotool getdisplaygeometry | tr ' ' x)
+if window_sized "$screen"; then pass "F11: full screen at $screen"; else fail "F11 did not fill the $screen screen"; fi
+if kept 'fullscreen = yes'; then pass "full screen is kept"; else fail "the settings do not say fullscreen = yes"; fi
+shot="$PLAY_DIR/full.png"
+import -window "$WINDOW_ID" "png:$shot"
+# The logical picture is stretched: the world frame's corner (148, 48) lands at 1.6 times.
+expect_pixel "world frame, stretched" "$shot" 237 82 "255,255,255"
+
+xdotool windowfocus --sync "$WINDOW_ID"
+xdotool key F11
+if window_sized 1000x750; then pass "F11 again: back to 1000x750"; else fail "F11 did not bring the window back"; fi
+if kept 'fullscreen = no'; then pass "the window is kept"; else fail "the settings do not say fullscreen = no"; fi
+if grep -qx 'window = 800x600' "$SETTINGS_FILE"; then pass "the size from the command line is not kept"; else fail "the settings hold $(grep '^window' "$SETTINGS_FILE")"; fi
+
+close_and_expect_clean_exit
+finish

@@ -1,0 +1,116 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CommandLineOptions parse(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "cinderwell");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    return parseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+struct Case {
+    std::vector<std::string> arguments;
+    bool help, version, author, fullscreen, mute;
+    std::optional<WindowSize> window;
+    std::size_t problems;
+};
+
+} // namespace
+
+TEST(CommandLine, EachOptionAsATable)
+{
+    const std::vector<Case> cases{
+        {{}, false, false, false, false, false, std::nullopt, 0},
+        {{"--help"}, true, false, false, false, false, std::nullopt, 0},
+        {{"-h"}, true, false, false, false, false, std::nullopt, 0},
+        {{"--version"}, false, true, false, false, false, std::nullopt, 0},
+        {{"--fullscreen"}, false, false, false, true, false, std::nullopt, 0},
+        {{"--mute"}, false, false, false, false, true, std::nullopt, 0},
+        {{"-showauthor"}, false, false, true, false, false, std::nullopt, 0},
+        {{"--window", "1024x768"}, false, false, false, false, false, WindowSize{1024, 768}, 0},
+        {{"--window=640x480"}, false, false, false, false, false, WindowSize{640, 480}, 0},
+        {{"-showauthor", "--mute", "-showauthor"}, false, false, true, false, true, std::nullopt, 0},
+        // As the game always had it: only the exact spelling shows the credit.
+        {{"-ShowAuthor", "--showauthor", "extra"}, false, false, false, false, false, std::nullopt, 3},
+        {{"--bogus", "--fullscreen"}, false, false, false, true, false, std::nullopt, 1},
+        {{"--window"}, false, false, false, false, false, std::nullopt, 1},
+        {{"--window", "1024"}, false, false, false, false, false, std::nullopt, 1},
+        {{"--window", "99x600"}, false, false, false, false, false, std::nullopt, 1},
+        {{"--window", "800x16385"}, false, false, false, false, false, std::nullopt, 1},
+        {{"--window", "-800x600"}, false, false, false, false, false, std::nullopt, 1},
+        {{"--window", "800x600x2"}, false, false, false, false, false, std::nullopt, 1},
+        {{"--window", " 800x600"}, false, false, false, false, false, std::nullopt, 1},
+        {{"--mute=yes"}, false, false, false, false, false, std::nullopt, 1},
+        {{"--help", "--bogus"}, true, false, false, false, false, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        const CommandLineOptions options = parse(c.arguments);
+        EXPECT_EQ(options.showHelp, c.help) << shown;
+        EXPECT_EQ(options.showVersion, c.version) << shown;
+        EXPECT_EQ(options.showAuthor, c.author) << shown;
+        EXPECT_EQ(options.fullscreen, c.fullscreen) << shown;
+        EXPECT_EQ(options.mute, c.mute) << shown;
+        EXPECT_EQ(options.window, c.window) << shown;
+        EXPECT_EQ(options.problems.size(), c.problems) << shown;
+    }
+}
+
+TEST(CommandLine, AProblemNamesTheArgumentAndPointsToHelp)
+{
+    const CommandLineOptions unknown = parse({"--seeed"});
+    ASSERT_EQ(unknown.problems.size(), 1u);
+    EXPECT_NE(unknown.problems[0].find("'--seeed'"), std::string::npos) << unknown.problems[0];
+    EXPECT_NE(unknown.problems[0].find("cinderwell --help"), std::string::npos) << unknown.problems[0];
+
+    const CommandLineOptions malformed = parse({"--window", "big"});
+    ASSERT_EQ(malformed.problems.size(), 1u);
+    EXPECT_NE(malformed.problems[0].find("'big'"), std::string::npos) << malformed.problems[0];
+    EXPECT_EQ(malformed.problems[0].find('\n'), std::string::npos) << "one line";
+}
+
+TEST(CommandLine, AValueIsTakenEvenWhenItLooksLikeAnOption)
+{
+    // "--window --mute" gives --window the value "--mute", which is not a size.
+    const CommandLineOptions options = parse({"--window", "--mute"});
+    EXPECT_FALSE(options.mute);
+    EXPECT_EQ(options.problems.size(), 1u);
+}
+
+TEST(CommandLine, HelpNamesEveryOptionAndTheSettingsFile)
+{
+    const std::string help = usageText("/home/someone/.config/cinderwell/settings.ini");
+    for (const char* expected : {"--help", "-h", "--version", "--fullscreen", "--window WIDTHxHEIGHT", "--mute",
+                                 "-showauthor", "Esc or P", "F1", "F11",
+                                 "/home/someone/.config/cinderwell/settings.ini", "XDG_CONFIG_HOME"})
+        EXPECT_NE(help.find(expected), std::string::npos) << expected;
+}
+
+TEST(CommandLine, VersionNamesTheProgramItsVersionAndLicence)
+{
+    const std::string version = versionText();
+    EXPECT_EQ(version.rfind("cinderwell " CINDERWELL_VERSION "\n", 0), 0u) << version;
+    EXPECT_NE(version.find("MIT"), std::string::npos);
+}
+
+TEST(WindowSizes, WrittenAsTheyAreRead)
+{
+    const WindowSize size{1280, 720};
+    EXPECT_EQ(parseWindowSize(formatWindowSize(size)), size);
+    EXPECT_EQ(parseWindowSize("100x100"), (WindowSize{100, 100}));
+    EXPECT_EQ(parseWindowSize("16384x16384"), (WindowSize{16384, 16384}));
+    EXPECT_FALSE(parseWindowSize("1x1"));
+    EXPECT_FALSE(parseWindowSize("x"));
+    EXPECT_FALSE(parseWindowSize("800X600"));
+    EXPECT_FALSE(parseWindowSize("99999999999999999999x600"));
+}

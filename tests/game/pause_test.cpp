@@ -1,0 +1,130 @@
+#include "PausableClock.h"
+#include "PauseLogic.h"
+#include "PlayControls.h"
+
+#include <gtest/gtest.h>
+
+using Key = sf::Keyboard::Key;
+
+namespace {
+
+sf::Time fakeNow;
+sf::Time readFakeNow()
+{
+    return fakeNow;
+}
+
+PauseState press(PauseState state, Key key, const KeyBindings& keys = KeyBindings::defaults())
+{
+    const KeyCommands commands = commandsOf(key, keys);
+    if (commands.pause)
+        state = afterPauseKey(state);
+    if (commands.help)
+        state = afterHelpKey(state);
+    return state;
+}
+
+} // namespace
+
+TEST(Pause, TheWorldRunsOnlyWithoutAnyReasonToStop)
+{
+    for (int reasons = 0; reasons < 8; ++reasons) {
+        const PauseState state{(reasons & 1) != 0, (reasons & 2) != 0, (reasons & 4) != 0};
+        EXPECT_EQ(worldRuns(state), reasons == 0) << reasons;
+        const PauseScreen expected = (reasons & 2) != 0 ? PauseScreen::Help
+                                     : reasons != 0     ? PauseScreen::Paused
+                                                        : PauseScreen::None;
+        EXPECT_EQ(pauseScreen(state), expected) << reasons;
+    }
+}
+
+TEST(Pause, KeysInTurn)
+{
+    struct Step {
+        Key key;
+        PauseState after;
+    };
+    // Esc pauses and goes on; P does the same; F1 shows the help over a
+    // pause and hides it again; Esc with the help open only closes it.
+    const Step steps[] = {
+        {Key::Escape, {true, false, false}}, {Key::Escape, {false, false, false}},
+        {Key::P, {true, false, false}},      {Key::F1, {true, true, false}},
+        {Key::F1, {true, false, false}},     {Key::P, {false, false, false}},
+        {Key::F1, {false, true, false}},     {Key::Escape, {false, false, false}},
+        {Key::A, {false, false, false}},     {Key::F11, {false, false, false}},
+    };
+    PauseState state;
+    for (const Step& step : steps) {
+        state = press(state, step.key);
+        EXPECT_EQ(state, step.after) << keyName(step.key);
+    }
+}
+
+TEST(Pause, FocusPausesAndComesBackUnlessThePlayerPaused)
+{
+    PauseState state;
+    state = afterFocus(state, false, true);
+    EXPECT_FALSE(worldRuns(state));
+    state = afterFocus(state, true, true);
+    EXPECT_TRUE(worldRuns(state)) << "goes on by itself";
+
+    state = press(state, Key::Escape);
+    state = afterFocus(state, false, true);
+    state = afterFocus(state, true, true);
+    EXPECT_FALSE(worldRuns(state)) << "the player's pause holds";
+
+    EXPECT_TRUE(worldRuns(afterFocus(PauseState{}, false, false))) << "the setting off: no pause";
+}
+
+TEST(Pause, RemappedKeysPause)
+{
+    KeyBindings keys = KeyBindings::defaults();
+    keys.of(Action::Pause) = {Key::Space};
+    EXPECT_FALSE(worldRuns(press({}, Key::Space, keys)));
+    EXPECT_TRUE(worldRuns(press({}, Key::Escape, keys))) << "Esc is no longer bound";
+}
+
+TEST(PausableClock, TimeHeldDoesNotCount)
+{
+    fakeNow = sf::milliseconds(1000);
+    PausableClock clock(readFakeNow);
+    fakeNow += sf::milliseconds(4000);
+    clock.hold();
+    fakeNow += sf::milliseconds(60000); // a long pause
+    EXPECT_EQ(clock.getElapsedTime(), sf::milliseconds(4000));
+    clock.resume();
+    fakeNow += sf::milliseconds(500);
+    EXPECT_EQ(clock.getElapsedTime(), sf::milliseconds(4500));
+    clock.hold();
+    clock.hold(); // twice changes nothing
+    fakeNow += sf::milliseconds(100);
+    clock.resume();
+    clock.resume();
+    EXPECT_EQ(clock.getElapsedTime(), sf::milliseconds(4500));
+}
+
+TEST(PausableClock, RestartCountsFromZeroAndStaysHeld)
+{
+    fakeNow = sf::Time::Zero;
+    PausableClock clock(readFakeNow);
+    fakeNow += sf::milliseconds(300);
+    clock.hold();
+    EXPECT_EQ(clock.restart(), sf::milliseconds(300));
+    fakeNow += sf::milliseconds(700);
+    EXPECT_EQ(clock.getElapsedTime(), sf::Time::Zero);
+    clock.resume();
+    fakeNow += sf::milliseconds(20);
+    EXPECT_EQ(clock.getElapsedTime(), sf::milliseconds(20));
+}
+
+TEST(HelpPage, ShowsTheKeysThePlayerChose)
+{
+    KeyBindings keys = KeyBindings::defaults();
+    EXPECT_EQ(controlLines(keys)[0].first, "A / D");
+    EXPECT_EQ(pausedKeysLine(keys), "Esc or P: go on     F1: help     close the window: quit");
+    keys.of(Action::WalkLeft) = {Key::Left};
+    keys.of(Action::WalkRight) = {Key::Right};
+    keys.of(Action::Pause).clear();
+    EXPECT_EQ(controlLines(keys)[0].first, "Left / Right");
+    EXPECT_EQ(pausedKeysLine(keys).rfind("(no key): go on", 0), 0u);
+}
