@@ -81,8 +81,10 @@ Game::Game(std::int32_t windowWidth, std::int32_t windowHeight, const std::strin
     publishWorld();
     spawnInterval = spawnIntervalDist(rng);
     DrillEnemy::slots = enemies.data();
-    if (renderer)
+    if (renderer) {
         renderer->enemies = enemies.data();
+        renderer->overlay.seedLine = "Seed: " + std::to_string(seed);
+    }
     this->framesPerStep = framesPerStep;
     // Fewer than two requested workers give one, which never leaves the main thread.
     worldStep = std::make_unique<WorldStep>(*grid, threadCount, seed);
