@@ -25,9 +25,10 @@ TSAN_FLAGS  := -fsanitize=thread
 # The address build also carries the fuzzer's coverage hooks, so that the
 # fuzzer needs no build of its own.
 ASAN_CONFIG := $(CLANG_DEBUG) -DCINDERWELL_FUZZ=ON -DCMAKE_CXX_FLAGS="$(ASAN_FLAGS) -fsanitize=fuzzer-no-link"
-# What each sanitized build needs: the world's and the enemies' tests, the
-# replayed fuzz inputs, and the game with the program that asks it to close.
-SANITIZED_TARGETS := world_tests enemy_tests fuzz_regression_tests cinderwell request_close
+# What each sanitized build needs: the world's, the enemies' and the spawner's
+# tests, the replayed fuzz inputs, and the game with the program that asks it
+# to close.
+SANITIZED_TARGETS := world_tests enemy_tests spawner_tests fuzz_regression_tests cinderwell request_close
 
 .PHONY: all deps build test sanitize sanitize-asan sanitize-tsan soak fuzz bench run package package-install-test clean
 

@@ -1,9 +1,16 @@
 // Times one whole world step (particle pass and raster) and prints a table:
 //   world_bench [steps per row]        (default 60; the median is reported)
+//
+// The first row is the floor: two threads streaming, once, the bytes a step
+// must at least touch (the particle pool and the cell index read, the raster
+// written). It is measured in turns with the steps, so every step is also
+// printed as a multiple of it, a figure that a busy machine disturbs far less
+// than the milliseconds.
 #include "ParticleGrid.h"
 #include "WorldStep.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +43,88 @@ std::unique_ptr<ParticleGrid> makeWorld(std::int32_t side, Scene scene)
     }
     return grid;
 }
+
+// Two threads streaming a pool, a cell index and a raster of the world's
+// sizes, in chunks each takes as it comes, as the step's threads take their
+// bands: a thread the system has put aside leaves its share to the other
+// instead of holding the pass up. The calling thread is one of the two.
+class StreamingFloor {
+public:
+    explicit StreamingFloor(std::int32_t cells)
+        : pool(static_cast<std::size_t>(cells), Particle(Material::Sand, 0, 0, 0, 0, 1)),
+          index(static_cast<std::size_t>(cells)), raster(static_cast<std::size_t>(cells))
+    {
+        for (std::size_t i = 0; i < index.size(); ++i)
+            index[i] = static_cast<std::int32_t>(i);
+        helper = std::thread([this] { helpUntilStopped(); });
+    }
+    ~StreamingFloor()
+    {
+        stopping.store(true);
+        pass.fetch_add(1);
+        pass.notify_one();
+        helper.join();
+    }
+    StreamingFloor(const StreamingFloor&) = delete;
+    StreamingFloor& operator=(const StreamingFloor&) = delete;
+
+    void run()
+    {
+        nextChunk.store(0);
+        chunksDone.store(0);
+        pass.fetch_add(1, std::memory_order_release);
+        pass.notify_one();
+        streamChunks();
+        while (chunksDone.load(std::memory_order_acquire) != chunks) {
+        }
+    }
+
+private:
+    static constexpr std::int32_t chunks = 64;
+
+    void helpUntilStopped()
+    {
+        std::uint32_t seen = 0;
+        for (;;) {
+            pass.wait(seen);
+            seen = pass.load(std::memory_order_acquire);
+            if (stopping.load())
+                return;
+            streamChunks();
+        }
+    }
+
+    void streamChunks()
+    {
+        for (std::int32_t chunk = nextChunk.fetch_add(1); chunk < chunks; chunk = nextChunk.fetch_add(1)) {
+            stream(pool.size() * static_cast<std::size_t>(chunk) / chunks,
+                   pool.size() * static_cast<std::size_t>(chunk + 1) / chunks);
+            chunksDone.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    // Every record's colour into the raster through nothing but the index
+    // that names it in place; the sum keeps the index reads alive.
+    void stream(std::size_t first, std::size_t end)
+    {
+        std::uint32_t total = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            total += static_cast<std::uint32_t>(index[i]);
+            raster[i] = pool[i].color;
+        }
+        sum.fetch_add(total, std::memory_order_relaxed);
+    }
+
+    std::vector<Particle> pool;
+    std::vector<std::int32_t> index;
+    std::vector<Color> raster;
+    std::thread helper;
+    std::atomic<std::uint32_t> pass{0};
+    std::atomic<std::int32_t> nextChunk{0};
+    std::atomic<std::int32_t> chunksDone{0};
+    std::atomic<bool> stopping{false};
+    std::atomic<std::uint32_t> sum{0};
+};
 
 double millisecondsOf(const std::function<void()>& step)
 {
@@ -67,26 +157,24 @@ std::vector<double> mediansInTurns(const std::vector<std::function<void()>>& row
     return medians;
 }
 
-// The single-threaded pass and the threaded step at 2 and 12 workers, each on
-// its own copy of the scene.
+// The floor, the single-worker step and the threaded step at 2 and 12
+// workers, each step on its own copy of the scene.
 struct SceneTimes {
-    double single, two, twelve;
+    double floor, single, two, twelve;
 };
 
 SceneTimes timeScene(Scene scene, int steps)
 {
+    StreamingFloor streaming(500 * 500);
     auto singleWorld = makeWorld(500, scene);
     auto twoWorld = makeWorld(500, scene);
     auto twelveWorld = makeWorld(500, scene);
+    WorldStep single(*singleWorld, 1);
     WorldStep two(*twoWorld, 2);
     WorldStep twelve(*twelveWorld, 12);
-    const std::vector<double> medians = mediansInTurns({[&] {
-                                                            singleWorld->update();
-                                                            singleWorld->updateColors();
-                                                        },
-                                                        [&] { two.run(); }, [&] { twelve.run(); }},
-                                                       steps);
-    return {medians[0], medians[1], medians[2]};
+    const std::vector<double> medians = mediansInTurns(
+        {[&] { streaming.run(); }, [&] { single.run(); }, [&] { two.run(); }, [&] { twelve.run(); }}, steps);
+    return {medians[0], medians[1], medians[2], medians[3]};
 }
 
 // The 2-worker step on worlds of each size, in turns like the rows above;
@@ -125,14 +213,21 @@ int main(int argc, char** argv)
     std::printf("Median of %d steps per row; a step is the particle pass plus the raster.\n", steps);
     std::printf("The rows of each table and scene take turns, ten steps at a time.\n\n");
 
-    std::printf("500 x 500 world          %12s %12s\n", "fresh ms", "churning ms");
+    std::printf("500 x 500 world          %12s %12s %12s %12s\n", "fresh ms", "x floor", "churning ms", "x floor");
     const SceneTimes fresh = timeScene(Scene::Fresh, steps);
     const SceneTimes churning = timeScene(Scene::Churning, steps);
-    std::printf("single-threaded pass     %12.3f %12.3f\n", fresh.single, churning.single);
-    std::printf("threaded, 2 workers      %12.3f %12.3f\n", fresh.two, churning.two);
-    std::printf("threaded, 12 workers     %12.3f %12.3f\n", fresh.twelve, churning.twelve);
-    std::printf("speed-up, 2 workers      %11.2fx %11.2fx\n", fresh.single / fresh.two, churning.single / churning.two);
-    std::printf("12 workers / 2 workers   %12.2f %12.2f\n", fresh.twelve / fresh.two, churning.twelve / churning.two);
+    auto row = [&](const char* label, double freshMs, double churningMs) {
+        std::printf("%-24s %12.3f %11.2fx %12.3f %11.2fx\n", label, freshMs, freshMs / fresh.floor, churningMs,
+                    churningMs / churning.floor);
+    };
+    row("floor: 2 threads stream", fresh.floor, churning.floor);
+    row("1 worker", fresh.single, churning.single);
+    row("threaded, 2 workers", fresh.two, churning.two);
+    row("threaded, 12 workers", fresh.twelve, churning.twelve);
+    std::printf("speed-up, 2 workers      %11.2fx %12s %11.2fx\n", fresh.single / fresh.two, "",
+                churning.single / churning.two);
+    std::printf("12 workers / 2 workers   %12.2f %12s %12.2f\n", fresh.twelve / fresh.two, "",
+                churning.twelve / churning.two);
     std::printf("(a step runs at most one thread per core: 12 workers here run on %d threads)\n\n",
                 threadsForTwelveWorkers());
 
@@ -144,5 +239,8 @@ int main(int argc, char** argv)
         std::printf("%4d x %-4d              %12.2f %12.2f\n", sides[k], sides[k], freshNs[k], churningNs[k]);
     std::printf("\nscenes: %s = initialised world; %s = a third of its cells replaced by loose material\n",
                 name(Scene::Fresh), name(Scene::Churning));
+    std::printf("floor: two threads reading the 28-byte records and the 4-byte cell index of 500 x 500 cells\n"
+                "in place and writing the 4-byte raster, once; each step's multiple is of the floor measured\n"
+                "in turns with it\n");
     return 0;
 }

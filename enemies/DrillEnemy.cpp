@@ -151,17 +151,17 @@ void DrillEnemy::eat(Particle& particle)
     switch (particle.material) {
     case Material::Fire: // fire + drill: health -20, fire put out
         health -= fireCost;
-        grid->damage(particle, eaten);
+        particle.damage(eaten);
         break;
     case Material::Acid: // acid + drill: health -1, acid -2
         health -= acidCost;
-        grid->damage(particle, acidWear);
+        particle.damage(acidWear);
         break;
     case Material::Dirt:
     case Material::Sand:
     case Material::Stone:
     case Material::Plant: // solid ground: bored away
-        grid->damage(particle, eaten);
+        particle.damage(eaten);
         break;
     default: // empty cells and liquids: passed through
         break;

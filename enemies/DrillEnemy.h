@@ -15,8 +15,8 @@
 // body centre, is worn down by the fire and acid it meets there and by the
 // beam's marks around it, turns toward its target at a limited rate and moves
 // on. Worn out, or touching the player, it bursts into fire (acid for the red
-// kind). All its writes to the world go through the grid's own operations, so
-// the cell bytes the threaded step reads stay true.
+// kind). Like the player, it changes the particles the grid hands it with
+// the particle's own operations (see ParticleGrid::getParticle).
 class DrillEnemy {
 public:
     static constexpr std::int32_t size = 16;
@@ -42,8 +42,6 @@ public:
     void explode();
     // Alternates the animation frame and places the sprite on the body centre.
     void updateSprite(std::int32_t offsetX, std::int32_t offsetY);
-
-    bool alive() const { return health > 0; }
 
     std::int32_t x;
     std::int32_t y;

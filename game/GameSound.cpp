@@ -111,7 +111,7 @@ GameSound::Start GameSound::startOf(const Game& game)
 {
     Start start;
     for (std::size_t slot = 0; slot < game.enemies.size(); ++slot)
-        start.enemyAlive[slot] = game.enemies[slot].alive();
+        start.enemyAlive[slot] = game.enemies[slot].health > 0;
     start.health = game.player->health;
     start.air = game.player->air;
     return start;
@@ -149,7 +149,7 @@ SoundScene GameSound::sceneOf(const Game& game, const InputState& input, const S
     scene.flowNearby = around.flow;
     for (std::size_t slot = 0; slot < game.enemies.size(); ++slot) {
         const DrillEnemy& enemy = game.enemies[slot];
-        if (enemy.alive())
+        if (enemy.health > 0)
             scene.drills[slot] = sourceAt(enemy, player);
         else if (burstThisPass(before.enemyAlive[slot], false, outsideWorld(enemy, grid)))
             scene.bursts[slot] = sourceAt(enemy, player);

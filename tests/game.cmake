@@ -9,7 +9,6 @@ add_executable(game_tests
   game/coordinates_test.cpp
   game/worker_count_test.cpp
   game/outline_ring_test.cpp
-  game/spawner_test.cpp
   game/start_up_test.cpp
   game/asset_report_test.cpp
   game/command_line_test.cpp

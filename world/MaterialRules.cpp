@@ -21,7 +21,7 @@ std::uint8_t neighbourTag(const ParticleGrid& grid, const Particle& p, std::int3
 
 Particle& neighbour(ParticleGrid& grid, const Particle& p, std::int32_t dx, std::int32_t dy)
 {
-    return *grid.getParticle(p.x + dx, p.y + dy);
+    return grid.recordAt(p.x + dx, p.y + dy);
 }
 
 std::int32_t flipCoin(std::mt19937& rng) { return coinDist(rng) == 0 ? -1 : 1; }

@@ -1,8 +1,5 @@
 #include "Particle.h"
 
-#include "MaterialRules.h"
-#include "ParticleGrid.h"
-
 #include <mutex>
 
 ParticleGrid* Particle::grid = nullptr;
@@ -84,27 +81,17 @@ Particle::Particle(Material material, std::int32_t x, std::int32_t y, std::int32
 {
 }
 
+// The record alone: a particle of the world is handed out by its grid, which
+// rereads the cell before the next step (ParticleGrid::getParticle).
 void Particle::setMaterial(Material newMaterial)
 {
     material = newMaterial;
     color = setColor(newMaterial, color);
-    if (ParticleGrid* owner = ParticleGrid::owning(this))
-        owner->refreshTag(*this, true);
 }
 
-// Whoever damages a particle may have thrown it too (the beam scatters dirt
-// before it hits), so the cell's tag is brought up to date either way.
 void Particle::damage(std::int32_t amount)
 {
     life -= amount;
     if (life < 0)
         setMaterial(Material::Empty);
-    else if (ParticleGrid* owner = ParticleGrid::owning(this))
-        owner->refreshTag(*this, false);
 }
-
-void Particle::update(std::mt19937& rng) { updateParticle(*grid, *this, rng); }
-
-void Particle::move() { moveParticle(*grid, *this); }
-
-bool Particle::tryMove(std::int32_t dx, std::int32_t dy) { return tryMoveParticle(*grid, *this, dx, dy); }

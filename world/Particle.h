@@ -38,14 +38,9 @@ struct Particle {
     // Subtracts from life; a particle whose life goes below zero turns Empty.
     void damage(std::int32_t amount);
 
-    // One simulation step of this particle in Particle::grid.
-    void update(std::mt19937& rng);
-
-    // Travels along velX / velY, decaying both by one first.
-    void move();
-
-    // One step by (dx, dy) into a cell inside the grid; true when it moved.
-    bool tryMove(std::int32_t dx, std::int32_t dy);
+    // The design's update, move and tryMove of a particle are the material
+    // rules' updateParticle, moveParticle and tryMoveParticle (MaterialRules.h),
+    // which name the grid they work on.
 };
 
 static_assert(sizeof(Particle) == 28, "a particle is seven 32-bit fields");

@@ -3,20 +3,14 @@
 #include "MaterialRules.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
-#include <functional>
 #include <limits>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace {
-
-// The grids alive in the process, so that a particle changed through its own
-// operations can find the grid whose cell tags it must keep true.
-std::mutex liveGridsLock;
-std::vector<ParticleGrid*> liveGrids;
 
 std::uint32_t clockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
@@ -71,11 +65,6 @@ ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optiona
     xDist = {0, width};
     yDist = {0, height};
 
-    {
-        const std::lock_guard guard(liveGridsLock);
-        liveGrids.push_back(this);
-    }
-
     // The first buffer must be ready before the world is filled; the second
     // is generated while the game starts.
     startTerrain();
@@ -83,27 +72,7 @@ ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optiona
     startTerrain();
 }
 
-ParticleGrid::~ParticleGrid()
-{
-    waitForTerrain();
-    const std::lock_guard guard(liveGridsLock);
-    std::erase(liveGrids, this);
-}
-
-ParticleGrid* ParticleGrid::owning(const Particle* particle)
-{
-    // The pointer may lie in no pool at all: only std::less orders pointers
-    // into unrelated arrays, where < leaves the result unspecified.
-    const std::less<const Particle*> before;
-    const std::lock_guard guard(liveGridsLock);
-    for (ParticleGrid* grid : liveGrids) {
-        const Particle* first = grid->particles.data();
-        const Particle* end = first + grid->particles.size();
-        if (!before(particle, first) && before(particle, end))
-            return grid;
-    }
-    return nullptr;
-}
+ParticleGrid::~ParticleGrid() { waitForTerrain(); }
 
 void ParticleGrid::startTerrain() { generatorThread = std::thread(&ParticleGrid::generateTerrain, this); }
 
@@ -120,8 +89,8 @@ Color ParticleGrid::getColor(std::int32_t x, std::int32_t y) const
 
 void ParticleGrid::setParticle(const Particle& particle)
 {
-    if (Particle* target = getParticle(particle.x, particle.y)) {
-        *target = particle;
+    if (contains(particle.x, particle.y)) {
+        recordAt(particle.x, particle.y) = particle;
         refreshTag(particle, true);
     }
 }
@@ -152,32 +121,72 @@ void ParticleGrid::tint(std::int32_t col, std::int32_t row, Color color)
     entry.g = add(entry.g, color.g);
     entry.b = add(entry.b, color.b);
     entry.a = std::min(add(entry.a, color.a), std::uint8_t{200});
-    cellTags[static_cast<std::size_t>(indexOf(col, row))] |= tagStaleColorBit; // the next step repaints it
+    cellTags[static_cast<std::size_t>(indexOf(col, row))] |= tagStaleBit; // the next step repaints it
 }
 
-void ParticleGrid::update() { updatePart(PartThread{this, 0, cellCount(), &rng}); }
-
-void ParticleGrid::updatePart(PartThread part)
+// The design's worker ranges of pool slots (PartThread, updatePart) gave way
+// to the banded step of WorldStep; this one pass over all slots remains.
+void ParticleGrid::update()
 {
-    for (std::int32_t slot = part.begin; slot < part.end; ++slot) {
-        Particle& particle = part.grid->particles[static_cast<std::size_t>(slot)];
-        updateParticle(*part.grid, particle, *part.rng);
-        part.grid->refreshTag(particle, false);
+    settleTouchedCells();
+    for (Particle& particle : particles) {
+        updateParticle(*this, particle, rng);
+        refreshTag(particle, false);
     }
 }
 
-void ParticleGrid::updateColors() { refreshColors(0, cellCount(), false); }
+void ParticleGrid::updateColors()
+{
+    settleTouchedCells();
+    refreshColors(0, cellCount(), false);
+}
+
+// Eight tags at a time: between steps only the few cells the player, the
+// enemies and the beam touched are stale.
+void ParticleGrid::settleTouchedCells()
+{
+    if (!cellsTouched)
+        return;
+    cellsTouched = false;
+    constexpr std::uint64_t staleBits = 0x0101010101010101ull * tagStaleBit;
+    const auto count = static_cast<std::size_t>(cellCount());
+    for (std::size_t first = 0; first < count; first += 8) {
+        const std::size_t end = std::min(first + 8, count);
+        if (end - first == 8) {
+            std::uint64_t word;
+            std::memcpy(&word, &cellTags[first], sizeof word);
+            if ((word & staleBits) == 0)
+                continue;
+        }
+        for (std::size_t cell = first; cell < end; ++cell)
+            if (cellTags[cell] & tagStaleBit)
+                refreshTag(particles[static_cast<std::size_t>(cells[cell])], true);
+    }
+}
 
 void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCell)
 {
     refreshColors(firstCell, endCell, true);
 }
 
+// Eight tags at a time: in a step most raster entries moved along with their
+// particles and only a few went stale.
 void ParticleGrid::refreshColors(std::int32_t firstCell, std::int32_t endCell, bool onlyStale)
 {
-    for (auto i = static_cast<std::size_t>(firstCell); i < static_cast<std::size_t>(endCell); ++i)
-        if (!onlyStale || (cellTags[i] & tagStaleColorBit)) {
-            colors[i] = particles[static_cast<std::size_t>(cells[i])].color;
-            cellTags[i] &= static_cast<std::uint8_t>(~tagStaleColorBit);
+    constexpr std::uint64_t staleBits = 0x0101010101010101ull * tagStaleBit;
+    const auto end = static_cast<std::size_t>(endCell);
+    for (auto i = static_cast<std::size_t>(firstCell); i < end; ++i) {
+        if (onlyStale && i % 8 == 0 && i + 8 <= end) {
+            std::uint64_t word;
+            std::memcpy(&word, &cellTags[i], sizeof word);
+            if ((word & staleBits) == 0) {
+                i += 7;
+                continue;
+            }
         }
+        if (!onlyStale || (cellTags[i] & tagStaleBit)) {
+            colors[i] = particles[static_cast<std::size_t>(cells[i])].color;
+            cellTags[i] &= static_cast<std::uint8_t>(~tagStaleBit);
+        }
+    }
 }

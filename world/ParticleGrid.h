@@ -17,14 +17,6 @@
 // whose slots never move. Moving a particle exchanges two cell entries.
 class ParticleGrid {
 public:
-    // Worker argument of a slot-ordered pass: slots [begin, end) of grid.
-    struct PartThread {
-        ParticleGrid* grid = nullptr;
-        std::int32_t begin = 0;
-        std::int32_t end = 0;
-        std::mt19937* rng = nullptr;
-    };
-
     // A seed makes the run reproducible; without one the generators are
     // seeded from the clock. A size the world cannot hold (no cell, or more
     // cells than 32-bit slot numbers reach) throws std::invalid_argument.
@@ -42,27 +34,42 @@ public:
 
     // The particle in cell (x, y), or null outside the grid. The pointer
     // follows that particle if it moves: use it at once.
+    //
+    // This is the road by which code outside the world changes a particle
+    // (Particle::setMaterial, Particle::damage, its step counts): handing out
+    // a particle that may be written marks its cell stale, and the next step
+    // (or raster pass) first rereads every stale cell's record into the
+    // cell's bytes. Reading through a const grid marks nothing.
     Particle* getParticle(std::int32_t x, std::int32_t y)
     {
-        return contains(x, y) ? &particles[slotOf(x, y)] : nullptr;
+        if (!contains(x, y))
+            return nullptr;
+        cellTags[static_cast<std::size_t>(indexOf(x, y))] |= tagStaleBit;
+        cellsTouched = true;
+        return &particles[slotOf(x, y)];
     }
     const Particle* getParticle(std::int32_t x, std::int32_t y) const
     {
         return contains(x, y) ? &particles[slotOf(x, y)] : nullptr;
     }
+    // The particle in a cell inside the grid, for the world's own rules,
+    // which keep the cell's bytes true as they write (setMaterialOf, damage,
+    // swapParticles); it marks nothing.
+    Particle& recordAt(std::int32_t x, std::int32_t y) { return particles[slotOf(x, y)]; }
 
     // Each cell keeps a one-byte tag beside its pool slot, so that the
     // threaded step leaves the records of quiet cells alone:
     //   bits 0-3  the material of its particle (unknown values read as 9);
     //   bit 4     the particle is settled (see isSettled);
-    //   bit 5     the raster entry is stale (the particle changed colour, or
-    //             the beam tinted the cell);
+    //   bit 5     stale: the particle may have changed since the cell's
+    //             bytes and raster entry were written (it changed colour,
+    //             the beam tinted the cell, or getParticle handed it out);
     //   bit 6     the particle is at rest (both step counts zero);
     //   bit 7     the step mark, flipped for each particle the step updates.
     // Tags and raster entries travel with their particles in every swap.
     static constexpr std::uint8_t tagMaterialBits = 0x0F;
     static constexpr std::uint8_t tagSettledBit = 0x10;
-    static constexpr std::uint8_t tagStaleColorBit = 0x20;
+    static constexpr std::uint8_t tagStaleBit = 0x20;
     static constexpr std::uint8_t tagRestingBit = 0x40;
     static constexpr std::uint8_t tagMarkBit = 0x80;
     static constexpr std::uint8_t unknownMaterialTag = 9; // any value above Fire
@@ -90,38 +97,40 @@ public:
         const auto cell = static_cast<std::size_t>(indexOf(particle.x, particle.y));
         std::uint8_t& tag = cellTags[cell];
         const bool resting = particle.velX == 0 && particle.velY == 0;
-        const bool stale = colorChanged || (tag & tagStaleColorBit) != 0;
+        const bool stale = colorChanged || (tag & tagStaleBit) != 0;
         tag = static_cast<std::uint8_t>((tag & tagMarkBit) | materialTag(particle.material) |
                                         (isSettled(particle) ? tagSettledBit : 0) | (resting ? tagRestingBit : 0) |
-                                        (stale ? tagStaleColorBit : 0));
+                                        (stale ? tagStaleBit : 0));
         cellLife[cell] = lifeByte(particle.life);
         return cell;
     }
-    // The grid whose pool holds particle, or null (a copy, a terrain buffer).
-    static ParticleGrid* owning(const Particle* particle);
+    // Rereads the record of every cell marked stale since the last time
+    // into the cell's bytes (the raster entry follows in the raster pass).
+    // The step does this first; between steps the bytes of a handed-out
+    // particle may lag its record.
+    void settleTouchedCells();
+    // A particle was handed out for writing since the last settling.
+    bool cellsTouched = false;
 
-    // Material changes made by the world's own rules: record and tag together.
+    // The particle's own setMaterial and damage, made by the world's own
+    // rules: the record and its cell's bytes together.
     void setMaterialOf(Particle& particle, Material m)
     {
-        particle.material = m;
-        particle.color = setColor(m, particle.color);
+        particle.setMaterial(m);
         refreshTag(particle, true);
     }
     void damage(Particle& particle, std::int32_t amount)
     {
-        particle.life -= amount;
-        if (particle.life < 0)
-            setMaterialOf(particle, Material::Empty);
-        else
-            refreshTag(particle, false);
+        const Material before = particle.material;
+        particle.damage(amount);
+        refreshTag(particle, particle.material != before);
     }
 
     // The raster colour of cell (x, y); transparent outside the grid.
     Color getColor(std::int32_t x, std::int32_t y) const;
 
     // Copies the whole record into the particle of the cell named by its own
-    // x, y; nothing happens outside the grid. Code outside the world changes
-    // particles through this, setMaterial and damage, so the tags stay true.
+    // x, y, and the cell's bytes with it; nothing happens outside the grid.
     void setParticle(const Particle& particle);
 
     // Exchanges the particles of two cells inside the grid and rewrites their
@@ -138,8 +147,6 @@ public:
     void updateColors();
     // The same result, reading only the cells whose colour went stale.
     void refreshStaleColors(std::int32_t firstCell, std::int32_t endCell);
-    // Updates the particles of slots [begin, end) in ascending order.
-    static void updatePart(PartThread part);
 
     // First fill of the world: a dirt band over the first generated rows.
     void initialize();

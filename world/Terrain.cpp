@@ -82,7 +82,7 @@ void ParticleGrid::copyTerrainRow(const std::vector<Particle>& source, std::int3
         // colours of the row that left the top.
         const std::size_t cell = refreshTag(target, false);
         colors[cell] = target.color;
-        cellTags[cell] &= static_cast<std::uint8_t>(~tagStaleColorBit);
+        cellTags[cell] &= static_cast<std::uint8_t>(~tagStaleBit);
     }
 }
 

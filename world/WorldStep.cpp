@@ -7,63 +7,8 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-// Within a step, phases end microseconds apart: a waiter gives its core away
-// a few times before it sleeps in the kernel, whose wake-up would cost more
-// than the wait. Between steps a worker sleeps at once, leaving the cores to
-// the rest of the frame.
-constexpr int yieldsWithinAStep = 200;
-constexpr int yieldsBetweenSteps = 0;
-
-// Waits until ready(value) holds.
-template <typename T, typename Ready>
-void awaitValue(const std::atomic<T>& value, int yieldsBeforeSleeping, Ready ready)
-{
-    T seen = value.load(std::memory_order_acquire);
-    for (int i = 0; !ready(seen) && i < yieldsBeforeSleeping; ++i) {
-        std::this_thread::yield();
-        seen = value.load(std::memory_order_acquire);
-    }
-    while (!ready(seen)) {
-        value.wait(seen, std::memory_order_acquire);
-        seen = value.load(std::memory_order_acquire);
-    }
-}
-
-} // namespace
-
-std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::int32_t requested,
-                                                     std::vector<std::mt19937>& rngs)
-{
-    const std::int32_t n = requested >= 2 ? requested : 1;
-    rngs.assign(static_cast<std::size_t>(n), std::mt19937(5489));
-    const std::int32_t total = grid.cellCount();
-    const std::int32_t chunk = total / n;
-    std::vector<ParticleGrid::PartThread> parts;
-    parts.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t j = 0; j < n; ++j) {
-        const std::int32_t end = j == n - 1 ? total : (j + 1) * chunk;
-        parts.push_back({&grid, j * chunk, end, &rngs[static_cast<std::size_t>(j)]});
-    }
-    return parts;
-}
-
-namespace {
-
-// More threads than cores cannot make a step any faster: they only take turns
-// on the cores, and every turn costs a switch.
-std::int32_t threadsFor(std::int32_t workers)
-{
-    const auto cores = static_cast<std::int32_t>(std::thread::hardware_concurrency());
-    return cores > 0 ? std::min(workers, cores) : workers;
-}
-
-} // namespace
-
 WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed)
-    : grid(grid), parts(partitionSlots(grid, requestedWorkers, workerRngs)), threads(threadsFor(workerCount())),
-      sweepRng(seed)
+    : grid(grid), workers(std::max(requestedWorkers, 1)), sweepRng(seed)
 {
     buildBands();
     rowsActed.assign(static_cast<std::size_t>(grid.height), true);
@@ -73,21 +18,17 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
         std::seed_seq bandSeed{seed, static_cast<std::uint32_t>(band)};
         bandRngs.emplace_back(bandSeed);
     }
-    buildSchedule();
-    itemTaken = std::make_unique<std::atomic<bool>[]>(items.size());
-    // The calling thread is worker 0; the others wait in the pool.
-    for (std::int32_t j = 1; j < threadCount(); ++j)
-        pool.emplace_back(&WorldStep::workerLoop, this, j);
+    const std::vector<std::int32_t> phaseEnds = buildSchedule();
+    // One worker steps on the calling thread alone and needs no pool.
+    if (workers > 1)
+        pool = std::make_unique<PhasedPool>(workers, phaseEnds, [this](std::int32_t item) {
+            runItem(items[static_cast<std::size_t>(item)]);
+        });
 }
 
-WorldStep::~WorldStep()
-{
-    stopping.store(true);
-    generation.fetch_add(1, std::memory_order_release);
-    generation.notify_all();
-    for (std::thread& worker : pool)
-        worker.join();
-}
+WorldStep::~WorldStep() = default;
+
+std::int32_t WorldStep::threadCount() const { return pool ? pool->threadCount() : 1; }
 
 void WorldStep::buildBands()
 {
@@ -96,9 +37,11 @@ void WorldStep::buildBands()
 }
 
 // Two phases of bands (even, then odd), one sweep for the particles the
-// phases could not take, then the raster, band by band.
-void WorldStep::buildSchedule()
+// phases could not take, then the raster, band by band. Returns where each
+// phase ends among the items.
+std::vector<std::int32_t> WorldStep::buildSchedule()
 {
+    std::vector<std::int32_t> phaseEnds;
     for (std::int32_t phase = 0; phase < 2; ++phase) {
         for (std::size_t band = 0; band < bands.size(); ++band)
             if (static_cast<std::int32_t>(band % 2) == phase)
@@ -110,74 +53,23 @@ void WorldStep::buildSchedule()
     for (std::size_t band = 0; band < bands.size(); ++band)
         items.push_back({Stage::Raster, static_cast<std::int32_t>(band)});
     phaseEnds.push_back(static_cast<std::int32_t>(items.size()));
+    return phaseEnds;
 }
 
 void WorldStep::run()
 {
+    grid.settleTouchedCells(); // the phases read the cells' bytes, not the records
     // Between steps every mark holds the same value; this step sets the other.
     target = grid.cellTags.empty() ? ParticleGrid::tagMarkBit
                                    : static_cast<std::uint8_t>((grid.cellTags[0] & ParticleGrid::tagMarkBit) ^
                                                                ParticleGrid::tagMarkBit);
-    for (std::size_t item = 0; item < items.size(); ++item)
-        itemTaken[item].store(false, std::memory_order_relaxed);
-    itemsDone.store(0, std::memory_order_relaxed);
-    busyWorkers.store(static_cast<std::int32_t>(pool.size()), std::memory_order_relaxed);
-    generation.fetch_add(1, std::memory_order_release);
-    generation.notify_all();
-
-    workThroughItems(0);
-
-    awaitValue(busyWorkers, yieldsWithinAStep, [](std::int32_t busy) { return busy == 0; });
-}
-
-void WorldStep::workerLoop(std::int32_t worker)
-{
-    std::uint32_t seen = 0;
-    for (;;) {
-        awaitValue(generation, yieldsBetweenSteps, [seen](std::uint32_t now) { return now != seen; });
-        seen = generation.load(std::memory_order_acquire);
-        if (stopping.load())
-            return;
-        workThroughItems(worker);
-        if (busyWorkers.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            busyWorkers.notify_all();
-    }
-}
-
-// Every worker has its own share of each phase's items: the same rows in
-// every phase and every step, so the records and raster entries it writes
-// stay in its core's cache. Once its share is done it takes what is left of
-// the others', from their far ends. Items are taken only once their phase is
-// open, so a worker that the system has put aside never sits on an item that
-// others could be doing.
-void WorldStep::workThroughItems(std::int32_t worker)
-{
-    std::int32_t phaseBegin = 0;
-    for (const std::int32_t phaseEnd : phaseEnds) {
-        waitForPhase(phaseBegin);
-        const std::int32_t count = phaseEnd - phaseBegin;
-        const std::int32_t shareBegin = phaseBegin + shareStart(count, worker);
-        const std::int32_t shareEnd = phaseBegin + shareStart(count, worker + 1);
-        for (std::int32_t item = shareBegin; item < shareEnd; ++item)
-            tryItem(item, phaseEnd);
-        for (std::int32_t item = phaseEnd - 1; item >= phaseBegin; --item)
-            tryItem(item, phaseEnd);
-        phaseBegin = phaseEnd;
-    }
-}
-
-// Where the share of `worker` starts among `count` items.
-std::int32_t WorldStep::shareStart(std::int32_t count, std::int32_t worker) const
-{
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(count) * worker / threadCount());
-}
-
-void WorldStep::tryItem(std::int32_t item, std::int32_t phaseEnd)
-{
-    if (itemTaken[static_cast<std::size_t>(item)].exchange(true, std::memory_order_relaxed))
+    if (pool) {
+        pool->run();
         return;
-    runItem(items[static_cast<std::size_t>(item)]);
-    finishItem(phaseEnd);
+    }
+    // One worker works every item itself, in order, on the calling thread.
+    for (const WorkItem& work : items)
+        runItem(work);
 }
 
 void WorldStep::runItem(const WorkItem& work)
@@ -187,19 +79,6 @@ void WorldStep::runItem(const WorkItem& work)
     case Stage::Sweep: sweepStragglers(); break;
     case Stage::Raster: rasterBand(work.band); break;
     }
-}
-
-// Blocks until every item before `required` is done.
-void WorldStep::waitForPhase(std::int32_t required)
-{
-    awaitValue(itemsDone, yieldsWithinAStep, [required](std::int32_t done) { return done >= required; });
-}
-
-void WorldStep::finishItem(std::int32_t phaseEnd)
-{
-    const std::int32_t done = itemsDone.fetch_add(1, std::memory_order_acq_rel) + 1;
-    if (done == phaseEnd)
-        itemsDone.notify_all();
 }
 
 void WorldStep::updateAndMark(Particle& particle, std::mt19937& rng)
@@ -230,32 +109,35 @@ bool isEmpty(std::uint8_t tag) { return (tag & ParticleGrid::tagMaterialBits) ==
 } // namespace
 
 // Dirt or the floor under the cell, as the tags tell it.
-inline bool WorldStep::hasGroundBelow(std::int32_t cell) const
+inline bool WorldStep::hasGroundBelow(const CellView& view, std::int32_t cell)
 {
-    const std::int32_t below = cell + grid.width;
-    return below >= grid.cellCount() || grid.tagAt(below) == dirtTag;
+    const std::int32_t below = cell + view.width;
+    return below >= view.count || (view.tags[below] & ParticleGrid::tagMaterialBits) == dirtTag;
 }
 
 // Holes never act, and neither does dirt at rest that holds, nor settled sand
 // or liquid with nowhere to go: the commonest cells of all, told from the
 // cell bytes alone.
-inline bool WorldStep::isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
+inline bool WorldStep::isQuiet(const CellView& view, std::uint8_t tag, std::int32_t cell, std::int32_t column) const
 {
     if (isEmpty(tag))
         return true;
     if (isRestingDirt(tag))
-        return hasGroundBelow(cell) || isHeldBySides(cell, column);
-    return (tag & ParticleGrid::tagSettledBit) != 0 && isBoxedIn(tag, cell, column);
+        return hasGroundBelow(view, cell) || isHeldBySides(view, cell, column);
+    return (tag & ParticleGrid::tagSettledBit) != 0 && isBoxedIn(view, tag, cell, column);
 }
 
 // Neither the cell left of it, nor the one right of it, nor the one below
 // gives way to the particle in cell; the edges of the world never do.
-bool WorldStep::isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
+inline bool WorldStep::isBoxedIn(const CellView& view, std::uint8_t tag, std::int32_t cell,
+                                 std::int32_t column) const
 {
     const std::uint16_t takes = occupantsTaken[tag & ParticleGrid::tagMaterialBits];
-    auto givesWay = [&](std::int32_t neighbour) { return ((takes >> grid.tagAt(neighbour)) & 1u) != 0; };
-    return (column == 0 || !givesWay(cell - 1)) && (column + 1 == grid.width || !givesWay(cell + 1)) &&
-           (cell + grid.width >= grid.cellCount() || !givesWay(cell + grid.width));
+    auto givesWay = [&](std::int32_t neighbour) {
+        return ((takes >> (view.tags[neighbour] & ParticleGrid::tagMaterialBits)) & 1u) != 0;
+    };
+    return (column == 0 || !givesWay(cell - 1)) && (column + 1 == view.width || !givesWay(cell + 1)) &&
+           (cell + view.width >= view.count || !givesWay(cell + view.width));
 }
 
 // The material rules' who-gives-way-to-whom, one bit per occupant tag, so
@@ -271,72 +153,118 @@ void WorldStep::buildOccupantsTaken()
 // The lives of the dirt right of, left of and above the cell add up to what
 // holds dirt in place. False when they do not, or when a life does not fit
 // its byte: then the dirt's own rule decides.
-bool WorldStep::isHeldBySides(std::int32_t cell, std::int32_t column) const
+inline bool WorldStep::isHeldBySides(const CellView& view, std::int32_t cell, std::int32_t column)
 {
     std::int32_t support = 0;
     bool exact = true;
     auto add = [&](std::int32_t neighbour) {
-        if (grid.tagAt(neighbour) != dirtTag)
+        if ((view.tags[neighbour] & ParticleGrid::tagMaterialBits) != dirtTag)
             return;
-        const std::uint8_t life = grid.cellLife[static_cast<std::size_t>(neighbour)];
+        const std::uint8_t life = view.life[neighbour];
         exact = exact && life != ParticleGrid::lifeUnknown;
         support += life;
     };
-    if (column + 1 < grid.width)
+    if (column + 1 < view.width)
         add(cell + 1);
     if (column > 0)
         add(cell - 1);
-    if (cell >= grid.width)
-        add(cell - grid.width);
+    if (cell >= view.width)
+        add(cell - view.width);
     return exact && support >= supportNeeded;
 }
 
 // Top row first, left to right, so that in a fresh world the records are
-// read as one stream.
+// read as one stream. The sizes and the byte arrays are held in locals: every
+// write of a tag byte could otherwise, as far as the compiler knows, have
+// changed them.
 //
 // The pool is larger than the cache, and a busy particle reads its own record
 // and rewrites the position in the record of whatever it pushes aside: in the
 // middle of its rule each of those would be a trip to memory. At the start of
-// each row the records of the row two below are asked for, in one tight loop,
-// so that those trips overlap instead. (The loop stays in this function: a
-// function holding nothing but prefetches counts as free of effects, and the
-// compiler drops the call.)
+// each row the records of a row further down are asked for, in one tight
+// loop, so that those trips overlap instead; dirt at rest, which seldom acts,
+// is left out. (The loop stays in this function: a function holding nothing
+// but prefetches counts as free of effects, and the compiler drops the call.)
 void WorldStep::simulateBand(std::int32_t bandIndex)
 {
     const Band& band = bands[static_cast<std::size_t>(bandIndex)];
     std::mt19937& rng = bandRngs[static_cast<std::size_t>(bandIndex)];
-    std::uint8_t* const tags = grid.cellTags.data();
+    const CellView view{grid.cellTags.data(), grid.cellLife.data(), grid.width, grid.cellCount()};
+    std::uint8_t* const tags = view.tags;
     const std::int32_t* const slots = grid.cells.data();
     const Particle* const records = grid.particles.data();
     const std::uint8_t done = target;
-    const std::int32_t end = band.bottom * grid.width;
-    const std::int32_t fetchAhead = prefetchRows * grid.width;
-    std::int32_t row = band.top;
-    std::int32_t column = 0;
-    bool rowActed = false;
+    const std::int32_t width = view.width;
+    auto fetchRow = [&](std::int32_t row) {
+        const std::int32_t first = row * width;
+        for (std::int32_t ahead = first; ahead < first + width; ++ahead)
+            __builtin_prefetch(&records[slots[ahead]]);
+    };
+    for (std::int32_t row = band.top; row < std::min(band.top + prefetchRows, band.bottom); ++row)
+        if (mayAct(row))
+            fetchRow(row);
     bool pushedBack = false;
-    for (std::int32_t cell = band.top * grid.width; cell < end; ++cell, ++column) {
-        if (column == grid.width) {
-            rowsActed[static_cast<std::size_t>(row++)] = rowActed;
-            rowActed = false;
-            column = 0;
+    for (std::int32_t row = band.top; row < band.bottom; ++row) {
+        if (row + prefetchRows < band.bottom && mayAct(row + prefetchRows))
+            fetchRow(row + prefetchRows);
+        bool rowActed = false;
+        const std::int32_t first = row * width;
+        for (std::int32_t column = 0; column < width; ++column) {
+            const std::int32_t cell = first + column;
+            if (column % 8 == 0 && column + 8 <= width && passEightQuietCells(view, cell, done)) {
+                column += 7;
+                continue;
+            }
+            const std::uint8_t tag = tags[cell];
+            if ((tag & ParticleGrid::tagMarkBit) == done)
+                continue;
+            if (isQuiet(view, tag, cell, column)) {
+                tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
+            } else {
+                pushedBack = simulateCell(cell, rng) || pushedBack;
+                rowActed = true;
+            }
         }
-        if (column == 0 && cell + fetchAhead < end && mayAct(row + prefetchRows))
-            for (std::int32_t ahead = cell + fetchAhead; ahead < cell + fetchAhead + grid.width; ++ahead)
-                __builtin_prefetch(&records[slots[ahead]]);
-        const std::uint8_t tag = tags[cell];
-        if ((tag & ParticleGrid::tagMarkBit) == done)
-            continue;
-        if (isQuiet(tag, cell, column)) {
-            tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
-        } else {
-            pushedBack = simulateCell(cell, rng) || pushedBack;
-            rowActed = true;
-        }
+        rowsActed[static_cast<std::size_t>(row)] = rowActed;
     }
-    rowsActed[static_cast<std::size_t>(row)] = rowActed;
     if (pushedBack)
         sweepBand(band, rng);
+}
+
+namespace {
+
+constexpr std::uint64_t eachByte = 0x0101010101010101ull;
+
+std::uint64_t eightBytesAt(const std::uint8_t* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+} // namespace
+
+// Eight cells in a row that are all holes, or all dirt at rest on dirt (or
+// on the floor), none of them done yet: marked done in one write. Open sky
+// and solid ground, most of a quiet world, pass eight at a time.
+bool WorldStep::passEightQuietCells(const CellView& view, std::int32_t cell, std::uint8_t done)
+{
+    constexpr std::uint64_t marks = eachByte * ParticleGrid::tagMarkBit;
+    constexpr std::uint64_t materials = eachByte * ParticleGrid::tagMaterialBits;
+    constexpr std::uint64_t dirtAtRest = eachByte * (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit);
+    const std::uint64_t tags = eightBytesAt(view.tags + cell);
+    if ((tags & marks) != (done != 0 ? 0 : marks))
+        return false; // some of them are done already
+    bool quiet = (tags & materials) == 0;
+    if (!quiet && (tags & dirtAtRest) == eachByte * (dirtTag | ParticleGrid::tagRestingBit)) {
+        const std::int32_t below = cell + view.width;
+        quiet = below >= view.count || (eightBytesAt(view.tags + below) & materials) == eachByte * dirtTag;
+    }
+    if (quiet) {
+        const std::uint64_t flipped = tags ^ marks;
+        std::memcpy(view.tags + cell, &flipped, sizeof flipped);
+    }
+    return quiet;
 }
 
 // A row in which, or just above which, a particle acted in the last step is
@@ -344,7 +272,7 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
 // large, quiet world that would stream the whole pool through the cache.
 bool WorldStep::mayAct(std::int32_t row) const
 {
-    return rowsActed[static_cast<std::size_t>(row)] || rowsActed[static_cast<std::size_t>(row - 1)];
+    return rowsActed[static_cast<std::size_t>(row)] || (row > 0 && rowsActed[static_cast<std::size_t>(row - 1)]);
 }
 
 // Updates the particle in cell, then whatever it pushed into that cell on its

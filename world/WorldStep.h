@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ParticleGrid.h"
+#include "PhasedPool.h"
 
 #include <array>
 #include <atomic>
@@ -9,12 +10,6 @@
 #include <random>
 #include <thread>
 #include <vector>
-
-// Splits the pool slots of grid among `requested` workers (fewer than two
-// gives one worker over everything); the last worker takes the remainder.
-// Each worker gets its own generator in rngs, all seeded with 5489.
-std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::int32_t requested,
-                                                     std::vector<std::mt19937>& rngs);
 
 // One world step: every particle updated once, then the raster refreshed.
 //
@@ -27,6 +22,8 @@ std::vector<ParticleGrid::PartThread> partitionSlots(ParticleGrid& grid, std::in
 // one included (it works every band itself, on the calling thread), and
 // however many threads work it: one per worker, up to one per core. The
 // grid's own slot-ordered pass (ParticleGrid::update) gives another world.
+// (The design's per-worker ranges of pool slots, each with a generator of
+// its own seeded alike, are replaced by these bands and their generators.)
 class WorldStep {
 public:
     // Thin enough that each phase has several bands to share out evenly.
@@ -47,11 +44,10 @@ public:
     // Runs one step; returns when every worker has finished it.
     void run();
 
-    std::int32_t workerCount() const { return static_cast<std::int32_t>(parts.size()); }
+    std::int32_t workerCount() const { return workers; }
     // The threads that work a step, the calling one included: one per
     // worker, but never more than the machine has cores.
-    std::int32_t threadCount() const { return threads; }
-    const std::vector<ParticleGrid::PartThread>& slotRanges() const { return parts; }
+    std::int32_t threadCount() const;
 
 private:
     enum class Stage : std::uint8_t { Simulate, Sweep, Raster };
@@ -64,21 +60,23 @@ private:
     };
 
     void buildBands();
-    void buildSchedule();
-    void workerLoop(std::int32_t worker);
-    void workThroughItems(std::int32_t worker);
-    std::int32_t shareStart(std::int32_t count, std::int32_t worker) const;
-    void tryItem(std::int32_t item, std::int32_t phaseEnd);
+    std::vector<std::int32_t> buildSchedule();
     void runItem(const WorkItem& work);
-    void waitForPhase(std::int32_t required);
-    void finishItem(std::int32_t phaseEnd);
     void simulateBand(std::int32_t band);
     bool simulateCell(std::int32_t cell, std::mt19937& rng);
     static bool mayPushBack(std::int32_t dx, std::int32_t dy);
-    bool isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
-    bool hasGroundBelow(std::int32_t cell) const;
-    bool isHeldBySides(std::int32_t cell, std::int32_t column) const;
-    bool isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
+    // The cell bytes and sizes the scan reads, held apart from the grid.
+    struct CellView {
+        std::uint8_t* tags;
+        const std::uint8_t* life;
+        std::int32_t width;
+        std::int32_t count;
+    };
+    bool isQuiet(const CellView& view, std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
+    static bool hasGroundBelow(const CellView& view, std::int32_t cell);
+    static bool passEightQuietCells(const CellView& view, std::int32_t cell, std::uint8_t done);
+    static bool isHeldBySides(const CellView& view, std::int32_t cell, std::int32_t column);
+    bool isBoxedIn(const CellView& view, std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
     bool mayAct(std::int32_t row) const;
     void buildOccupantsTaken();
     enum class Reach : std::uint8_t { WithinBand, Any };
@@ -91,23 +89,14 @@ private:
     void setMark(std::uint8_t& tag) const;
 
     ParticleGrid& grid;
-    std::vector<std::mt19937> workerRngs;
-    std::vector<ParticleGrid::PartThread> parts;
-    std::int32_t threads;
+    std::int32_t workers; // fewer than two requested give one
     std::vector<Band> bands;
     std::vector<std::uint8_t> rowsActed; // per row: a particle of it acted in the last step
     std::array<std::uint16_t, 16> occupantsTaken{}; // per mover material tag: the occupant tags that give way
     std::vector<std::mt19937> bandRngs;
     std::mt19937 sweepRng;
-    std::vector<WorkItem> items;
     // Phases: even bands, odd bands, the sweep, the raster.
-    std::vector<std::int32_t> phaseEnds; // item index at which each phase ends
+    std::vector<WorkItem> items;
     std::uint8_t target = 0; // the mark bit a particle's tag gets once updated in this step
-
-    std::vector<std::thread> pool;
-    std::atomic<std::uint32_t> generation{0};
-    std::atomic<bool> stopping{false};
-    std::unique_ptr<std::atomic<bool>[]> itemTaken; // per item, this step
-    std::atomic<std::int32_t> itemsDone{0};
-    std::atomic<std::int32_t> busyWorkers{0};
+    std::unique_ptr<PhasedPool> pool; // declared last: its threads stop before the rest goes
 };

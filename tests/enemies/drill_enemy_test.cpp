@@ -58,16 +58,33 @@ struct EdgeCase {
 
 class LeavingTheWorld : public EnemyWorld, public ::testing::WithParamInterface<EdgeCase> {};
 
+// The first number std::rand gives after std::srand(seed).
+int firstRandAfter(unsigned seed)
+{
+    std::srand(seed);
+    return std::rand();
+}
+
+// Out here the burst's diamond lies off the grid, so no cell can tell whether
+// it happened; but a burst draws three numbers from std::rand for every cell
+// of its diamond, on the grid or off it. So the sequence tells: an enemy gone
+// without a burst has drawn nothing.
 TEST_P(LeavingTheWorld, MoreThan32CellsOutTheEnemyIsGoneWithoutABurst)
 {
     const EdgeCase c = GetParam();
     makeWorld(40, 40, Material::Dirt);
     DrillEnemy enemy(c.x, c.y, 0.0f, 1.0f, 0.0f, 500, false);
+    DrillEnemy twin = enemy;
+    const int first = firstRandAfter(7);
+    std::srand(7);
     enemy.update(0.0f);
+    EXPECT_EQ(std::rand(), first) << c.edge << ": nothing drawn, so no burst";
+    std::srand(7);
+    twin.destroy();
+    EXPECT_NE(std::rand(), first) << "a burst at the same place would have drawn";
     if (c.gone) {
         EXPECT_EQ(enemy.health, -1) << c.edge;
         EXPECT_EQ(enemy.x, c.x) << "it does not move either";
-        EXPECT_EQ(count(Material::Fire), 0) << "no burst";
     } else {
         EXPECT_EQ(enemy.health, 500) << c.edge;
         EXPECT_EQ(enemy.x, c.x + 1) << "still flying";

@@ -211,7 +211,8 @@ private:
         const std::int32_t health = 1 + bytes.next() * 8;
         const float target = angleFrom(bytes.next());
         DrillEnemy enemy(x, y, heading, speed, turnRate, health, (bytes.next() & 1) != 0);
-        for (std::int32_t update = 0; update <= bytes.below(16) && enemy.health > 0; ++update)
+        const std::int32_t updates = 1 + bytes.below(16); // read once: the bytes after it name operations
+        for (std::int32_t update = 0; update < updates && enemy.health > 0; ++update)
             enemy.update(target);
     }
 

@@ -124,7 +124,7 @@ TEST_F(RecordedPlay, MetTheEnemiesItWasMeantTo)
     hooks.afterPass = [&mostLive](Game& played) {
         std::int32_t live = 0;
         for (const DrillEnemy& enemy : played.enemies)
-            live += enemy.alive() ? 1 : 0;
+            live += enemy.health > 0 ? 1 : 0;
         mostLive = std::max(mostLive, live);
     };
     EXPECT_EQ(replay(*game, recording, hooks).status, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -142,12 +143,32 @@ TEST_F(Spawning, AimsFromItsCornerAtThePlayersCorner)
     EXPECT_NEAR(slots[0].heading, 0.6447f, 1e-4f);
 }
 
-TEST_F(Spawning, OneInElevenIsRedOnAverage)
+// The seeded count is pinned exactly: a chance of 1 in 10 or 1 in 12 would
+// give another count from the same draws (about 1100 or 917 of them).
+TEST_F(Spawning, OneInElevenIsRed)
 {
     std::int32_t red = 0;
     for (std::int32_t spawn = 0; spawn < 11000; ++spawn)
         red += drawEnemy(rng, worldWidth, worldHeight, 250, 300).red ? 1 : 0;
-    EXPECT_NEAR(red, 1000, 120);
+    EXPECT_EQ(red, 1006);
+}
+
+// Along every edge both ends are possible entries, the far corner (the world
+// size itself) included: a range one short at either end never gives it.
+TEST_P(EntryEdges, ReachBothEndsOfTheEdge)
+{
+    const EdgeCase c = GetParam();
+    std::int32_t nearest = worldWidth;
+    std::int32_t farthest = 0;
+    for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
+        std::mt19937 draws(seed);
+        const SpawnPoint entry = drawEntry(draws, c.edge, worldWidth, worldHeight);
+        const std::int32_t along = c.xFixed ? entry.y : entry.x;
+        nearest = std::min(nearest, along);
+        farthest = std::max(farthest, along);
+    }
+    EXPECT_EQ(nearest, 0) << c.name;
+    EXPECT_EQ(farthest, 500) << c.name;
 }
 
 } // namespace

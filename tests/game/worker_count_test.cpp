@@ -33,14 +33,12 @@ struct QuietWorld {
 
 class FewerThanTwoWorkers : public ::testing::TestWithParam<std::int32_t> {};
 
-TEST_P(FewerThanTwoWorkers, GiveOneWorkerOverTheWholeGrid)
+TEST_P(FewerThanTwoWorkers, GiveOneWorker)
 {
     QuietWorld world;
     const WorldStep step(world.grid, GetParam());
-    ASSERT_EQ(step.workerCount(), 1);
-    ASSERT_EQ(step.slotRanges().size(), 1u);
-    EXPECT_EQ(step.slotRanges()[0].begin, 0);
-    EXPECT_EQ(step.slotRanges()[0].end, 500 * 500);
+    EXPECT_EQ(step.workerCount(), 1);
+    EXPECT_EQ(step.threadCount(), 1);
 }
 
 TEST_P(FewerThanTwoWorkers, NeverStartAThread)
@@ -55,35 +53,7 @@ TEST_P(FewerThanTwoWorkers, NeverStartAThread)
 
 INSTANTIATE_TEST_SUITE_P(RequestedCounts, FewerThanTwoWorkers, ::testing::Values(1, 0, -1));
 
-TEST(WorkerRanges, TwelveWorkersOverTheGamesWorld)
-{
-    ParticleGrid grid(500, 500, 7u);
-    std::vector<std::mt19937> rngs;
-    const auto parts = partitionSlots(grid, 12, rngs);
-    ASSERT_EQ(parts.size(), 12u);
-    for (std::size_t j = 0; j + 1 < parts.size(); ++j) {
-        EXPECT_EQ(parts[j].begin, static_cast<std::int32_t>(j) * 20833);
-        EXPECT_EQ(parts[j].end - parts[j].begin, 20833);
-    }
-    EXPECT_EQ(parts.back().begin, 229163);
-    EXPECT_EQ(parts.back().end, 250000);
-}
-
-TEST(WorkerRanges, CoverEverySlotOnceWhateverTheRemainder)
-{
-    ParticleGrid grid(500, 500, 7u);
-    std::vector<std::mt19937> rngs;
-    const auto parts = partitionSlots(grid, 7, rngs);
-    std::int32_t expectedBegin = 0;
-    for (const ParticleGrid::PartThread& part : parts) {
-        EXPECT_EQ(part.begin, expectedBegin);
-        expectedBegin = part.end;
-    }
-    EXPECT_EQ(expectedBegin, 250000);
-    EXPECT_EQ(parts.back().end - parts.back().begin, 250000 / 7 + 250000 % 7);
-}
-
-TEST(WorkerRanges, TheGameStepsWithTwelveWorkers)
+TEST(Workers, TheGameStepsWithTwelveWorkers)
 {
     QuietWorld world;
     WorldStep step(world.grid, 12);

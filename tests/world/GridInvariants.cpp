@@ -11,16 +11,30 @@ char symbolOf(Material m)
     return m <= Material::Fire ? symbols[static_cast<std::size_t>(m)] : '?';
 }
 
+// The cell's tag, life byte and raster entry tell its particle truly (a raster
+// entry marked stale is repainted by the next raster pass).
+bool cellBytesAreTrue(const ParticleGrid& grid, std::size_t cell, const Particle& p)
+{
+    const std::uint8_t tag = grid.cellTags[cell];
+    return (tag & ParticleGrid::tagMaterialBits) == ParticleGrid::materialTag(p.material) &&
+           ((tag & ParticleGrid::tagSettledBit) != 0) == isSettled(p) &&
+           ((tag & ParticleGrid::tagRestingBit) != 0) == (p.velX == 0 && p.velY == 0) &&
+           grid.cellLife[cell] == ParticleGrid::lifeByte(p.life) &&
+           ((tag & ParticleGrid::tagStaleBit) != 0 || grid.colors[cell] == p.color);
+}
+
+// A cell handed out for writing since the grid last settled its cells may lag
+// its particle: the grid rereads it before anything reads its bytes.
+bool isPendingReread(const ParticleGrid& grid, std::size_t cell)
+{
+    return grid.cellsTouched && (grid.cellTags[cell] & ParticleGrid::tagStaleBit) != 0;
+}
+
 bool cellIsTrue(const ParticleGrid& grid, std::int32_t x, std::int32_t y)
 {
     const auto cell = static_cast<std::size_t>(grid.indexOf(x, y));
     const Particle& p = grid.particles[static_cast<std::size_t>(grid.cells[cell])];
-    const std::uint8_t tag = grid.cellTags[cell];
-    return p.x == x && p.y == y && (tag & ParticleGrid::tagMaterialBits) == ParticleGrid::materialTag(p.material) &&
-           ((tag & ParticleGrid::tagSettledBit) != 0) == isSettled(p) &&
-           ((tag & ParticleGrid::tagRestingBit) != 0) == (p.velX == 0 && p.velY == 0) &&
-           grid.cellLife[cell] == ParticleGrid::lifeByte(p.life) &&
-           ((tag & ParticleGrid::tagStaleColorBit) != 0 || grid.colors[cell] == p.color);
+    return p.x == x && p.y == y && (isPendingReread(grid, cell) || cellBytesAreTrue(grid, cell, p));
 }
 
 // What is wrong with one cell that cellIsTrue found wrong.

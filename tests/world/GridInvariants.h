@@ -9,7 +9,8 @@
 // What is wrong with the grid, or an empty text when nothing is: cells is a
 // permutation of the pool slots, every particle's x, y name the cell that
 // refers to it, and every cell's tag tells its particle's material and rest
-// truly, and which raster entries are not yet the particle's colour.
+// truly, and which raster entries are not yet the particle's colour, unless
+// the cell was handed out for writing and waits to be reread.
 std::string gridInconsistency(const ParticleGrid& grid);
 
 // The first cell whose particle is of no known material, or an empty text.

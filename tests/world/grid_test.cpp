@@ -1,4 +1,5 @@
 #include "GridPicture.h"
+#include "WorldStep.h"
 
 #include <gtest/gtest.h>
 
@@ -83,22 +84,53 @@ TEST(GridRaster, RasterPassShowsEachCellsParticle)
     EXPECT_EQ(rgba(grid->colors[3]), std::make_tuple(178, 34, 34, 200));
 }
 
-// Particles changed through their own operations find their grid by address:
-// among several live grids, each pool particle finds its own, and a particle
-// outside every pool (a copy, a terrain buffer's) finds none.
-TEST(GridOwnership, EachPoolParticleFindsItsOwnGridAndOthersFindNone)
+// Code outside the world changes particles through the pointer getParticle
+// hands out; the next step rereads those cells. In each case the step would
+// act on the old bytes, and end with another picture, if it did not.
+struct HandedOutWrite {
+    const char* name;
+    Picture start;
+    std::int32_t x, y;
+    void (*write)(Particle&);
+    Picture afterStep;
+};
+
+class HandedOutParticles : public ::testing::TestWithParam<HandedOutWrite> {};
+
+TEST_P(HandedOutParticles, AreRereadBeforeTheNextStep)
 {
-    auto first = gridFromPicture({"ds", "wo"});
-    auto second = gridFromPicture({"s.."});
-    for (const auto* grid : {first.get(), second.get()}) {
-        EXPECT_EQ(ParticleGrid::owning(&grid->particles.front()), grid);
-        EXPECT_EQ(ParticleGrid::owning(&grid->particles.back()), grid);
+    const HandedOutWrite& c = GetParam();
+    for (std::int32_t workers : {1, 2}) {
+        auto grid = gridFromPicture(c.start);
+        c.write(*grid->getParticle(c.x, c.y));
+        EXPECT_TRUE(grid->cellsTouched);
+        EXPECT_TRUE(gridIsConsistent(*grid)) << "a handed-out cell waits to be reread";
+        WorldStep(*grid, workers).run();
+        EXPECT_PICTURE(*grid, (c.afterStep)) << workers << " workers";
+        EXPECT_FALSE(grid->cellsTouched);
+        EXPECT_TRUE(gridIsConsistent(*grid)) << workers << " workers";
     }
-    const Particle copy = *first->getParticle(0, 0);
-    EXPECT_EQ(ParticleGrid::owning(&copy), nullptr);
-    EXPECT_EQ(ParticleGrid::owning(&second->terrainA.front()), nullptr);
-    EXPECT_EQ(ParticleGrid::owning(first->particles.data() + first->particles.size()), nullptr)
-        << "one past the pool is outside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, HandedOutParticles,
+    ::testing::Values(
+        HandedOutWrite{"DamagedToDeathUnderSand", {"s", "d", "d"}, 0, 1, [](Particle& p) { p.damage(101); },
+                       {".", "s", "d"}},
+        HandedOutWrite{"TurnedToWaterUnderSand", {"s", "d", "d"}, 0, 1,
+                       [](Particle& p) { p.setMaterial(Material::Water); }, {"w", "s", "d"}},
+        HandedOutWrite{"ThrownWhileResting", {"d..", "ddd"}, 0, 0, [](Particle& p) { p.velX = 2; },
+                       {"..d", "ddd"}}),
+    [](const ::testing::TestParamInfo<HandedOutWrite>& info) { return std::string(info.param.name); });
+
+TEST(HandedOutParticles, ReadingThroughAConstGridMarksNothing)
+{
+    auto grid = gridFromPicture({"ds", "wo"});
+    grid->updateColors(); // every cell painted: none stale
+    const ParticleGrid& reader = *grid;
+    EXPECT_EQ(reader.getParticle(1, 1)->material, Material::Oil);
+    EXPECT_FALSE(grid->cellsTouched);
+    EXPECT_EQ(grid->cellTags[3] & ParticleGrid::tagStaleBit, 0);
 }
 
 } // namespace

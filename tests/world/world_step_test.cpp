@@ -8,56 +8,6 @@
 
 namespace {
 
-// ---- partition of the pool ----------------------------------------------------
-
-struct PartitionCase {
-    std::int32_t width;
-    std::int32_t height;
-    std::int32_t requested;
-    std::int32_t workers;
-    std::int32_t chunk;
-};
-
-class SlotPartition : public ::testing::TestWithParam<PartitionCase> {};
-
-TEST_P(SlotPartition, CoversEverySlotOnceWithTheRemainderLast)
-{
-    const PartitionCase c = GetParam();
-    ParticleGrid grid(c.width, c.height, 1u);
-    std::vector<std::mt19937> rngs;
-    const auto parts = partitionSlots(grid, c.requested, rngs);
-    ASSERT_EQ(static_cast<std::int32_t>(parts.size()), c.workers);
-    ASSERT_EQ(rngs.size(), parts.size());
-    std::int32_t next = 0;
-    for (std::size_t j = 0; j < parts.size(); ++j) {
-        EXPECT_EQ(parts[j].grid, &grid);
-        EXPECT_EQ(parts[j].rng, &rngs[j]);
-        EXPECT_EQ(parts[j].begin, next);
-        if (j + 1 < parts.size()) {
-            EXPECT_EQ(parts[j].end - parts[j].begin, c.chunk);
-        }
-        next = parts[j].end;
-    }
-    EXPECT_EQ(next, grid.cellCount());
-    for (std::mt19937& rng : rngs)
-        EXPECT_EQ(rng(), 3499211612u) << "every worker starts from the default seed";
-}
-
-INSTANTIATE_TEST_SUITE_P(WorkerCounts, SlotPartition,
-                         ::testing::Values(PartitionCase{500, 500, 1, 1, 250000}, PartitionCase{500, 500, 0, 1, 250000},
-                                           PartitionCase{500, 500, -1, 1, 250000},
-                                           PartitionCase{500, 500, 12, 12, 20833},
-                                           PartitionCase{3, 2, 12, 12, 0}));
-
-TEST(SlotPartition, TwelveWorkersLeaveTheLastOneTheRemainder)
-{
-    ParticleGrid grid(500, 500, 1u);
-    std::vector<std::mt19937> rngs;
-    const auto parts = partitionSlots(grid, 12, rngs);
-    EXPECT_EQ(parts.back().begin, 229163);
-    EXPECT_EQ(parts.back().end, 250000);
-}
-
 // ---- stepping -----------------------------------------------------------------
 
 // The initialised world with a third of its cells replaced by loose material,

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// A fixed set of threads that works through numbered items in phases: every
+// item of a phase is done before any item of the next one starts. The
+// calling thread of run() is one of the threads; the others wait between
+// runs. Each thread starts on its own share of each phase, so that the same
+// thread does the same items from run to run, and then helps with the rest.
+class PhasedPool {
+public:
+    // Items [0, phaseEnds[0]) make the first phase, [phaseEnds[0],
+    // phaseEnds[1]) the second, and so on. More threads than the machine has
+    // cores are not started: they could only take turns.
+    PhasedPool(std::int32_t requestedThreads, std::vector<std::int32_t> phaseEnds,
+               std::function<void(std::int32_t item)> work);
+    ~PhasedPool();
+    PhasedPool(const PhasedPool&) = delete;
+    PhasedPool& operator=(const PhasedPool&) = delete;
+
+    // Does every item once, phase by phase; returns when all are done.
+    void run();
+
+    // The threads that work a run, the calling one included.
+    std::int32_t threadCount() const { return threads; }
+
+private:
+    void waitForRuns(std::int32_t thread);
+    void workThroughItems(std::int32_t thread);
+    std::int32_t shareStart(std::int32_t count, std::int32_t thread) const;
+    void tryItem(std::int32_t item, std::int32_t phaseEnd);
+    void waitForPhase(std::int32_t required);
+
+    std::int32_t threads;
+    std::vector<std::int32_t> phaseEnds;
+    std::function<void(std::int32_t)> work;
+    std::vector<std::thread> helpers;
+    std::unique_ptr<std::atomic<bool>[]> itemTaken; // per item, this run
+    std::atomic<std::uint32_t> generation{0};       // one more for every run
+    std::atomic<bool> stopping{false};
+    std::atomic<std::int32_t> itemsDone{0};
+    std::atomic<std::int32_t> busyHelpers{0};
+};
