@@ -11,6 +11,8 @@
 ParticleGrid* DrillEnemy::grid = nullptr;
 DrillEnemy* DrillEnemy::slots = nullptr;
 std::int32_t DrillEnemy::slotCount = 0;
+std::mt19937* DrillEnemy::burstRng = nullptr;
+bool DrillEnemy::imagesWanted = true;
 
 namespace {
 
@@ -98,7 +100,7 @@ DrillEnemy::DrillEnemy(std::int32_t x, std::int32_t y, float heading, float spee
 void DrillEnemy::loadTextures()
 {
     static bool loaded = false; // enemies are built on the main thread only
-    if (loaded)
+    if (loaded || !imagesWanted)
         return;
     loaded = true;
     loadFrame(Normal, "Graphics/Obstacles/drillEnemy.png");
@@ -213,6 +215,14 @@ void DrillEnemy::destroy()
     explode();
 }
 
+// rand's range on this platform, 0 to 2^31 - 1, from either source.
+int DrillEnemy::burstDraw()
+{
+    if (burstRng == nullptr)
+        return std::rand();
+    return static_cast<int>((*burstRng)() >> 1);
+}
+
 void DrillEnemy::explode()
 {
     if (grid == nullptr)
@@ -222,9 +232,9 @@ void DrillEnemy::explode()
         for (std::int32_t k = 0; k <= 2 * halfSize; ++k) {
             if (!insideDiamond(i, k - halfSize))
                 continue;
-            const int r1 = std::rand();
-            const int r2 = std::rand();
-            const int r3 = std::rand();
+            const int r1 = burstDraw();
+            const int r2 = burstDraw();
+            const int r3 = burstDraw();
             const std::int64_t col = std::int64_t{x} + halfSize + i;
             const std::int64_t row = std::int64_t{y} + k;
             if (insideGrid(*grid, col, row))

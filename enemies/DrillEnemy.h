@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <cstdint>
+#include <random>
 
 // A 16 x 16 drilling machine placed by its top-left cell. A record whose
 // health is 0 or less is a free slot.
@@ -65,6 +66,12 @@ public:
     static ParticleGrid* grid;
     static DrillEnemy* slots;
     static std::int32_t slotCount;
+    // The bursts' draws: the game's seeded generator, or the C library's
+    // rand when none is set.
+    static std::mt19937* burstRng;
+    // False in a game without a window: no image is read and no texture made,
+    // since a texture needs the graphics context that a window brings.
+    static bool imagesWanted;
 
 private:
     // More than worldMargin cells beyond an edge of the grid.
@@ -73,4 +80,5 @@ private:
     std::int32_t beamMarksAround() const;
     // Along the heading at speed; x and y follow the exact position, truncated.
     void moveAlongHeading();
+    static int burstDraw();
 };

@@ -20,7 +20,7 @@ struct Option {
     std::optional<std::string> (*apply)(CommandLineOptions& options, std::string_view value);
 };
 
-const std::array<Option, 6> options{{
+const std::array<Option, 11> options{{
     {"--help", "-h", "", "show this help and exit",
      [](CommandLineOptions& o, std::string_view) -> std::optional<std::string> {
          o.showHelp = true;
@@ -49,6 +49,16 @@ const std::array<Option, 6> options{{
          o.mute = true;
          return std::nullopt;
      }},
+    {"--seed", "", "N", "start the run from seed N (0 to 4294967295) instead of the clock",
+     [](CommandLineOptions& o, std::string_view value) { return applyRunOption(o.run, "--seed", value); }},
+    {"--record", "", "FILE", "write the run to FILE as well as to the last-run file",
+     [](CommandLineOptions& o, std::string_view value) { return applyRunOption(o.run, "--record", value); }},
+    {"--replay", "", "FILE", "play the recording FILE back in the window",
+     [](CommandLineOptions& o, std::string_view value) { return applyRunOption(o.run, "--replay", value); }},
+    {"--headless", "", "", "with --replay: no window, as fast as it goes",
+     [](CommandLineOptions& o, std::string_view value) { return applyRunOption(o.run, "--headless", value); }},
+    {"--workers", "", "N", "world step workers (the world is the same for any number)",
+     [](CommandLineOptions& o, std::string_view value) { return applyRunOption(o.run, "--workers", value); }},
     // Exactly as the game has always spelled it: one dash, lower case.
     {"-showauthor", "", "", "show the credit line",
      [](CommandLineOptions& o, std::string_view) -> std::optional<std::string> {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunOptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +35,8 @@ struct CommandLineOptions {
     bool fullscreen = false;
     std::optional<WindowSize> window;
     bool mute = false;
+    // --seed, --record, --replay, --headless, --workers (see RunOptions.h).
+    RunOptions run;
     // One line for each argument that was not understood; the game names
     // them and starts anyway, as it always ignored what it did not know.
     std::vector<std::string> problems;

@@ -1,9 +1,12 @@
 #include "Game.h"
 
+#include "GameVersion.h"
 #include "PassLogic.h"
 #include "PlayControls.h"
 #include "ShutdownSignals.h"
 #include "SpawnRanges.h"
+#include "StateChecksum.h"
+#include "WorldArea.h"
 
 #include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -35,40 +38,70 @@ std::uint32_t secondsNow()
     return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
+// A seed of its own for each of the run's generators, all from the run's seed.
+enum class Stream : std::uint32_t { Bursts = 1, DirtShades = 2 };
+
+std::uint32_t streamSeed(std::uint32_t runSeed, Stream stream)
+{
+    std::seed_seq sequence{runSeed, static_cast<std::uint32_t>(stream)};
+    std::array<std::uint32_t, 1> seed{};
+    sequence.generate(seed.begin(), seed.end());
+    return seed[0];
+}
+
+// The player and the enemies read their images only when there is a window
+// to make textures for.
+Game::Display withImagesFor(Game::Display display)
+{
+    Player::imagesWanted = display == Game::Display::Window;
+    DrillEnemy::imagesWanted = display == Game::Display::Window;
+    return display;
+}
 } // namespace
 
 Game::Game(std::int32_t windowWidth, std::int32_t windowHeight, const std::string& title, std::int32_t worldWidth,
            std::int32_t worldHeight, std::int32_t framesPerStep, std::int32_t threadCount,
-           std::optional<std::uint32_t> worldSeed)
-    : enemies(idleEnemies(std::make_index_sequence<enemySlots>()))
+           std::optional<std::uint32_t> runSeed, Display display)
+    : display(withImagesFor(display)), seed(runSeed.value_or(secondsNow())),
+      enemies(idleEnemies(std::make_index_sequence<enemySlots>()))
 {
-    renderer = std::make_unique<Renderer>(static_cast<std::uint32_t>(windowWidth),
-                                          static_cast<std::uint32_t>(windowHeight), title,
-                                          static_cast<std::uint32_t>(worldWidth),
-                                          static_cast<std::uint32_t>(worldHeight));
-    grid = std::make_unique<ParticleGrid>(worldWidth, worldHeight, worldSeed);
+    if (display == Display::Window)
+        renderer = std::make_unique<Renderer>(static_cast<std::uint32_t>(windowWidth),
+                                              static_cast<std::uint32_t>(windowHeight), title,
+                                              static_cast<std::uint32_t>(worldWidth),
+                                              static_cast<std::uint32_t>(worldHeight));
+    worldOffsetX = centredOffset(static_cast<std::uint32_t>(windowWidth), static_cast<std::uint32_t>(worldWidth));
+    worldOffsetY = centredOffset(static_cast<std::uint32_t>(windowHeight), static_cast<std::uint32_t>(worldHeight));
+    grid = std::make_unique<ParticleGrid>(worldWidth, worldHeight, seed);
     player = std::make_unique<Player>(worldWidth / 2, 0, startingHealth, startingAir);
     spawnXDist.max = worldWidth;
     spawnYDist.max = worldHeight;
-    rng.seed(secondsNow());
+    rng.seed(seed);
+    burstRng.seed(streamSeed(seed, Stream::Bursts));
     publishWorld();
     spawnInterval = spawnIntervalDist(rng);
     DrillEnemy::slots = enemies.data();
-    renderer->enemies = enemies.data();
+    if (renderer) {
+        renderer->enemies = enemies.data();
+        renderer->overlay.seedLine = "Seed: " + std::to_string(seed);
+    }
     this->framesPerStep = framesPerStep;
     // Fewer than two requested workers give one, which never leaves the main thread.
-    worldStep = std::make_unique<WorldStep>(*grid, threadCount);
+    worldStep = std::make_unique<WorldStep>(*grid, threadCount, seed);
     this->threadCount = worldStep->workerCount();
 }
 
 void Game::publishWorld()
 {
     Player::grid = grid.get();
-    renderer->worldPixels = grid->colors.data();
-    renderer->player = player.get();
+    if (renderer) {
+        renderer->worldPixels = grid->colors.data();
+        renderer->player = player.get();
+    }
     Particle::grid = grid.get();
     DrillEnemy::grid = grid.get();
     DrillEnemy::slotCount = enemySlots;
+    DrillEnemy::burstRng = &burstRng;
 }
 
 // The workers go before the grid they work on; the shared pointers go with
@@ -84,12 +117,14 @@ Game::~Game()
     DrillEnemy::grid = nullptr;
     DrillEnemy::slots = nullptr;
     DrillEnemy::slotCount = 0;
+    DrillEnemy::burstRng = nullptr;
+    withImagesFor(Display::Window);
 }
 
 void Game::parseArguments(int argc, const char* const argv[])
 {
     showAuthor = showAuthor || showAuthorRequested(argc, argv);
-    if (showAuthor)
+    if (showAuthor && renderer)
         renderer->showAuthor = true;
     startMuted = startMuted || muteRequested(argc, argv);
 }
@@ -102,23 +137,27 @@ void Game::run()
     if (quit)
         return;
     do {
+        // A paused pass changes nothing in the game, so none is recorded.
         if (controls != nullptr && !controls->update(*renderer, spawnClock))
             runPausedPass();
         else
-            runPass(pollInput());
+            playAndRecord(takePass());
         sf::sleep(sf::milliseconds(pacingDelay(passClock.getElapsedTime().asMilliseconds())));
         passClock.restart();
     } while (!quit);
+    finishRecording();
 }
 
 void Game::beginRun()
 {
-    std::srand(static_cast<unsigned>(secondsNow())); // the enemies' bursts only
+    seedDirtShades(streamSeed(seed, Stream::DirtShades));
     spawnClock.restart();
     grid->initialize();
     selectedMaterial = Material::Empty;
-    renderer->selectedMaterial = selectedMaterial;
+    if (renderer)
+        renderer->selectedMaterial = selectedMaterial;
     passCounter = 0;
+    passesRun = 0;
 }
 
 InputState Game::pollInput() const
@@ -139,20 +178,38 @@ InputState Game::pollInput() const
     return heldOnlyWithFocus(input, renderer->window->hasFocus());
 }
 
-// A close request, or a signal to end, still lets the pass run to its end,
-// frame included.
+PassRecord Game::takePass() const
+{
+    PassRecord pass;
+    pass.input = pollInput();
+    pass.focused = renderer->window->hasFocus();
+    pass.spawnDue = spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval);
+    return pass;
+}
+
 void Game::runPass(const InputState& input)
 {
+    playPass(PassRecord{input, true, spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval)});
+}
+
+// A close request, or a signal to end, still lets the pass run to its end,
+// frame included.
+void Game::playPass(const PassRecord& pass)
+{
+    const InputState& input = pass.input;
     if (sound)
         sound->beforePass(*this);
-    if (spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval)) {
+    if (pass.spawnDue) {
         spawnEnemy();
         spawnClock.restart();
     }
-    if (renderer->quitRequested || ShutdownSignals::received() != 0)
+    if ((renderer && renderer->quitRequested) || ShutdownSignals::received() != 0)
         quit = true;
     selectedMaterial = selectMaterial(selectedMaterial, input.digitHeld);
-    renderer->selectedMaterial = selectedMaterial;
+    if (renderer)
+        renderer->selectedMaterial = selectedMaterial;
+    if (renderer && replaying)
+        renderer->replayedPointer = sf::Vector2i(input.mouseX, input.mouseY);
     stepWorldWhenDue();
     steerPlayer(input);
     useTools(input);
@@ -161,9 +218,41 @@ void Game::runPass(const InputState& input)
     aimSprites(input);
     moveEnemies();
     updateEnemySprites();
-    renderer->drawFrame();
+    if (renderer)
+        renderer->drawFrame();
     if (sound)
         sound->afterPass(*this, input);
+    passesRun += 1;
+}
+
+std::uint64_t Game::checksum() const { return stateChecksum(*grid, *player, enemies); }
+
+RecordingHeader Game::recordingHeader() const
+{
+    return RecordingHeader{gameVersion, seed, grid->width, grid->height, framesPerStep, StepKind::Banded};
+}
+
+// Every pass is written as soon as it is done, a checksum with every
+// checksumInterval-th.
+void Game::playAndRecord(const PassRecord& pass)
+{
+    playPass(pass);
+    if (!recorder)
+        return;
+    if (passesRun % checksumInterval != 0) {
+        recorder->pass(pass, nullptr);
+        return;
+    }
+    const std::uint64_t sum = checksum();
+    recorder->pass(pass, &sum);
+}
+
+void Game::finishRecording()
+{
+    if (!recorder)
+        return;
+    recorder->finish(passesRun, checksum());
+    recorder.reset();
 }
 
 void Game::runPausedPass()
@@ -220,9 +309,8 @@ void Game::scrollWhenDeep()
 
 void Game::aimSprites(const InputState& input)
 {
-    player->updateSprites(static_cast<std::int32_t>(renderer->worldOffsetX),
-                          static_cast<std::int32_t>(renderer->worldOffsetY), input.mouseX, input.mouseY,
-                          toDegrees(aimAt(input)));
+    player->updateSprites(static_cast<std::int32_t>(worldOffsetX), static_cast<std::int32_t>(worldOffsetY),
+                          input.mouseX, input.mouseY, toDegrees(aimAt(input)));
 }
 
 // After the player has moved and the world has scrolled: each live enemy
@@ -238,12 +326,10 @@ void Game::moveEnemies()
 void Game::updateEnemySprites()
 {
     for (DrillEnemy& enemy : enemies)
-        enemy.updateSprite(static_cast<std::int32_t>(renderer->worldOffsetX),
-                           static_cast<std::int32_t>(renderer->worldOffsetY));
+        enemy.updateSprite(static_cast<std::int32_t>(worldOffsetX), static_cast<std::int32_t>(worldOffsetY));
 }
 
 float Game::aimAt(const InputState& input) const
 {
-    return aimAngle(input.mouseX, input.mouseY, renderer->worldOffsetX, renderer->worldOffsetY, player->x,
-                    player->y);
+    return aimAngle(input.mouseX, input.mouseY, worldOffsetX, worldOffsetY, player->x, player->y);
 }

@@ -8,6 +8,8 @@
 #include "ParticleGrid.h"
 #include "Player.h"
 #include "PausableClock.h"
+#include "Recording.h"
+#include "RecordingWriter.h"
 #include "Renderer.h"
 #include "WorldStep.h"
 
@@ -26,11 +28,17 @@ class Game {
 public:
     static constexpr std::int32_t enemySlots = 10;
 
-    // The world is seeded from the clock unless worldSeed is given, which
-    // makes the terrain the same on every run (benchmarks, tests).
+    // Window: the game as played. None: no window, no drawing, no images
+    // read; the world, the player, the enemies and the spawner do exactly
+    // what they do in a window (replays, tests).
+    enum class Display : std::uint8_t { Window, None };
+
+    // Every generator of the run is seeded from runSeed (the terrain, the
+    // world step, the spawner, the enemies' bursts, the dirt's shades), which
+    // is drawn from the clock unless given.
     Game(std::int32_t windowWidth, std::int32_t windowHeight, const std::string& title, std::int32_t worldWidth,
          std::int32_t worldHeight, std::int32_t framesPerStep, std::int32_t threadCount,
-         std::optional<std::uint32_t> worldSeed = std::nullopt);
+         std::optional<std::uint32_t> runSeed = std::nullopt, Display display = Display::Window);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -44,13 +52,28 @@ public:
     // The pieces of run(), open so that one pass can be timed on its own.
     void beginRun();
     InputState pollInput() const;
+    // What this pass takes from outside: the input, the focus, and whether
+    // the spawn clock has run out.
+    PassRecord takePass() const;
     void runPass(const InputState& input);
+    void playPass(const PassRecord& pass);
+    // A pass played and written to the recorder, if there is one.
+    void playAndRecord(const PassRecord& pass);
+    // Writes the recording's end: the pass count and the final checksum.
+    void finishRecording();
+    // The checksum of the run's state (see StateChecksum.h).
+    std::uint64_t checksum() const;
+    // The recording's header for this run.
+    RecordingHeader recordingHeader() const;
     // Every live enemy's turn: drill, count beam marks, steer, move.
     void moveEnemies();
 
+    // First of all: whether images are read is settled before any is.
+    Display display;
     bool showAuthor = false;
     bool startMuted = false; // --mute
-    std::unique_ptr<Renderer> renderer;
+    std::uint32_t seed = 0;
+    std::unique_ptr<Renderer> renderer; // none without a window
     std::unique_ptr<ParticleGrid> grid;
     std::unique_ptr<Player> player;
     std::array<DrillEnemy, enemySlots> enemies;
@@ -58,6 +81,7 @@ public:
     std::unique_ptr<WorldStep> worldStep;
     std::int32_t threadCount = 1;
     std::mt19937 rng;
+    std::mt19937 burstRng; // the enemies' bursts
     bool quit = false;
     std::int32_t framesPerStep = 1;
     // The keys that walk, jump, sink and choose materials (A, D, W, S, 1 to 9
@@ -70,7 +94,16 @@ public:
     Material selectedMaterial = Material::Empty;
     std::int32_t passCounter = 0; // passes since the last world step
     PausableClock spawnClock; // stands still while the game is paused
-    // Made by run(); passes driven without it (tests, benchmarks) are silent.
+    std::int64_t passesRun = 0;
+    // Playing a recording: the window shows the recorded pointer's aim.
+    bool replaying = false;
+    // Where the run is being written, if anywhere.
+    std::unique_ptr<RecordingWriter> recorder;
+    // Where the world area starts in logical pixels, as the renderer draws it.
+    std::uint32_t worldOffsetX = 0;
+    std::uint32_t worldOffsetY = 0;
+    // Made by run() and by a replay in the window; passes driven without it
+    // (tests, benchmarks, replays without a window) are silent.
     std::unique_ptr<GameSound> sound;
     // The sound's volume, of 100; the settings may change it before run().
     float masterVolume = GameSound::defaultMasterVolume;

@@ -15,4 +15,6 @@ struct InputState {
     bool rightButtonHeld = false;
     std::int32_t mouseX = 0; // the pointer in logical pixels
     std::int32_t mouseY = 0;
+
+    friend bool operator==(const InputState&, const InputState&) = default;
 };

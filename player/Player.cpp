@@ -11,6 +11,7 @@
 #include <string>
 
 ParticleGrid* Player::grid = nullptr;
+bool Player::imagesWanted = true;
 
 namespace {
 
@@ -68,6 +69,8 @@ bool isPlaceable(Material material)
 // made only when there is a picture to put in it.
 void loadTexture(std::optional<sf::Texture>& texture, const std::string& path)
 {
+    if (!Player::imagesWanted)
+        return;
     sf::Image image;
     if (!image.loadFromFile(path))
         return;

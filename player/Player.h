@@ -24,6 +24,8 @@ public:
 
     // The one world; null until the game sets it.
     static ParticleGrid* grid;
+    // False in a game without a window: no image is read and no texture made.
+    static bool imagesWanted;
 
     Player(std::int32_t x, std::int32_t y, std::int32_t health, std::int32_t air);
     // The sprites point at this player's own textures.

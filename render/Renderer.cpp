@@ -215,7 +215,7 @@ void Renderer::setShaderParameters(bool simple)
     sf::Shader& shader = simple ? simpleShader : fullShader;
     // While paused the light stays where the gun points.
     if (!overlay.paused && !overlay.help)
-        lightPointer = getMousePosition();
+        lightPointer = aimedPointer();
     const sf::Vector2i mouse = lightPointer;
     const FlashlightParameters light =
         FlashlightParameters::compute(player->x, player->y, mouse.x, mouse.y, worldOffsetX, worldOffsetY);
@@ -251,6 +251,8 @@ sf::Vector2i Renderer::getMousePosition() const
     const sf::Vector2i raw = sf::Mouse::getPosition(*window);
     return {toLogicalPixel(raw.x, windowWidth, currentWidth), toLogicalPixel(raw.y, windowHeight, currentHeight)};
 }
+
+sf::Vector2i Renderer::aimedPointer() const { return replayedPointer.value_or(getMousePosition()); }
 
 void Renderer::recordFrameTime(float seconds)
 {

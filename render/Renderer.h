@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     void pollEvents();
     // The pointer in logical pixels; not clamped to the window.
     sf::Vector2i getMousePosition() const;
+    // What the flashlight aims at: the pointer, or replayedPointer when set.
+    sf::Vector2i aimedPointer() const;
     void recordFrameTime(float seconds);
 
     // Gives the HUD's text object its string and size and puts it at
@@ -77,6 +80,9 @@ public:
     sf::Clock frameClock;
     sf::Font font;
     bool quitRequested = false;
+    // A replay's recorded pointer, which the flashlight follows instead of
+    // the live one.
+    std::optional<sf::Vector2i> replayedPointer;
     bool simpleShaderReady = false;
     bool fullShaderReady = false;
     sf::Shader simpleShader;

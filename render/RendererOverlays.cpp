@@ -96,6 +96,12 @@ void Renderer::drawPaused()
     text.setPosition(HudLayout::keepInside({centreX - bounds.left - bounds.width / 2.0f, centreY + 10.0f}, bounds,
                                            windowWidth, windowHeight));
     window->draw(text);
+    // The run's seed, so that a player can start the same world again.
+    text.setString(overlay.seedLine);
+    bounds = text.getLocalBounds();
+    text.setPosition(HudLayout::keepInside({centreX - bounds.left - bounds.width / 2.0f, centreY + 40.0f}, bounds,
+                                           windowWidth, windowHeight));
+    window->draw(text);
 }
 
 void Renderer::drawHelp()

@@ -20,4 +20,8 @@ if(CINDERWELL_FUZZ)
   add_executable(world_fuzz fuzz/world_fuzz.cpp)
   target_link_libraries(world_fuzz PRIVATE world_operations)
   target_link_options(world_fuzz PRIVATE -fsanitize=fuzzer)
+  # The recording reader's: any bytes, a recording or one reason.
+  add_executable(recording_fuzz fuzz/recording_fuzz.cpp)
+  target_link_libraries(recording_fuzz PRIVATE game)
+  target_link_options(recording_fuzz PRIVATE -fsanitize=fuzzer)
 endif()

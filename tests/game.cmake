@@ -14,9 +14,13 @@ add_executable(game_tests
   game/command_line_test.cpp
   game/settings_test.cpp
   game/pause_test.cpp
+  game/recording_test.cpp
+  game/replay_test.cpp
+  game/run_options_test.cpp
 )
+# CINDERWELL_VERSION comes with the game library.
 target_link_libraries(game_tests PRIVATE game GTest::gtest_main)
-target_compile_definitions(game_tests PRIVATE CINDERWELL_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(game_tests PRIVATE CINDERWELL_RECORDING_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/recording-corpus")
 gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
 
 set(with_xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with_xvfb.sh)

@@ -28,4 +28,11 @@ if(TARGET request_close)
       TIMEOUT 240
       ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;FIND_ENEMY=$<TARGET_FILE:find_enemy>")
   endforeach()
+
+  # A recorded play replayed without a window and in it; damaged recordings.
+  add_test(NAME e2e_replay COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/replay_test.sh)
+  set_tests_properties(e2e_replay PROPERTIES
+    LABELS display
+    TIMEOUT 300
+    ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;FIND_ENEMY=$<TARGET_FILE:find_enemy>")
 endif()

@@ -20,6 +20,7 @@ if [ "${1:-}" != --playing ]; then
 fi
 output=$2
 
+PLAY_SEED=982 # ENEMY_SEED in play.sh: an enemy through the open sky
 # shellcheck source=tests/player_e2e/play.sh
 source "$root/tests/player_e2e/play.sh"
 

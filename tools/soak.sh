@@ -6,8 +6,9 @@
 #
 #   tools/soak.sh [--seconds N] [--build DIR] [--game FILE] [--stage DIR]
 #                 [--request-close FILE] [--samples FILE] [--log FILE]
-#                 [--interval SECONDS] [--seed N] [--max-growth PERCENT]
-#                 [--close-within SECONDS] [--preload LIBRARY] [--sound]
+#                 [--interval SECONDS] [--seed N] [--game-seed N]
+#                 [--max-growth PERCENT] [--close-within SECONDS]
+#                 [--preload LIBRARY] [--sound] [--keep-recording FILE]
 #
 # --build names a build folder (default build): the game is DIR/game/cinderwell,
 # started from DIR/game where its assets are staged, and the close request is
@@ -16,7 +17,12 @@
 # --preload loads a library into the game before anything else (and so keeps
 # it loaded to the end). --sound plays the game's sound into OpenAL Soft's wave
 # output, written to /dev/null, so that the sounds play on a machine without
-# a speaker. The exit status is 0 when every check passed.
+# a speaker. --seed drives the random acts, --game-seed the game (--seed N of
+# the game; by default the soak's own seed); both are printed, so that a run
+# can be played again. The game records itself; a failed run's recording is
+# kept in --keep-recording's FILE (by default a file named on the error
+# stream), to be replayed with cinderwell --replay FILE. The exit status is 0
+# when every check passed.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -31,6 +37,8 @@ samples=""
 log=""
 interval=5
 seed=$$
+game_seed=""
+keep_recording=""
 max_growth=5
 close_within=30
 preload=""
@@ -38,7 +46,7 @@ sound=false
 inside=false
 
 usage() {
-  sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,25p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -54,6 +62,8 @@ while [ "$#" -gt 0 ]; do
     --log) log=$2; shift 2 ;;
     --interval) interval=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
+    --game-seed) game_seed=$2; shift 2 ;;
+    --keep-recording) keep_recording=$2; shift 2 ;;
     --max-growth) max_growth=$2; shift 2 ;;
     --close-within) close_within=$2; shift 2 ;;
     --preload) preload=$2; shift 2 ;;
@@ -98,10 +108,20 @@ clean_up() {
 }
 trap clean_up EXIT
 
+# The game's own recording of the run, kept past the work folder.
+keep_game_recording() {
+  local recording="$work/state/cinderwell/last-run.cwrec"
+  [ -f "$recording" ] || return 0
+  keep_recording=${keep_recording:-$(mktemp "${TMPDIR:-/tmp}/cinderwell-soak-XXXXXX.cwrec")}
+  cp "$recording" "$keep_recording"
+  echo "soak: the game's recording of this run is kept in $keep_recording" >&2
+}
+
 give_up() {
   echo "FAIL: $*" >&2
   echo "---- last lines the game wrote ($log) ----" >&2
   tail -n 60 "$log" >&2 || true
+  keep_game_recording
   exit 1
 }
 
@@ -109,15 +129,18 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # ---- the game and its memory ------------------------------------------------
 
+game_seed=${game_seed:-$seed}
+echo "soak: seed $seed for the random acts, game seed $game_seed (--seed $seed --game-seed $game_seed start the same game and acts)"
+# The game's settings and its last-run recording stay in the work folder.
+export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
 if [ "$sound" = true ]; then
   printf '[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n' >"$work/alsoft.conf"
   export ALSOFT_CONF="$work/alsoft.conf"
 fi
-
 if [ -n "$preload" ]; then
-  (cd "$stage" && LD_PRELOAD="$preload" exec "$game") 2>"$log" &
+  (cd "$stage" && LD_PRELOAD="$preload" exec "$game" --seed "$game_seed") 2>"$log" &
 else
-  (cd "$stage" && exec "$game") 2>"$log" &
+  (cd "$stage" && exec "$game" --seed "$game_seed") 2>"$log" &
 fi
 game_pid=$!
 started=$(now_ms)

@@ -6,14 +6,18 @@ ParticleGrid* Particle::grid = nullptr;
 
 namespace {
 
-// Dirt shades come from one process-wide generator that the terrain thread
-// and the main thread share, so every draw is taken under a lock.
+std::mutex sharedShadesLock;
+std::mt19937 sharedShades; // default seed 5489
+thread_local std::mt19937* threadShades = nullptr;
+
+// The lock only keeps a stray draw from another thread safe; the order is
+// fixed because such a thread brings its own generator.
 std::int32_t drawDirtShade()
 {
-    static std::mutex lock;
-    static std::mt19937 dirtShadeRng; // default seed 5489
-    const std::lock_guard guard(lock);
-    return dirtShadeDist(dirtShadeRng);
+    if (threadShades != nullptr)
+        return dirtShadeDist(*threadShades);
+    const std::lock_guard guard(sharedShadesLock);
+    return dirtShadeDist(sharedShades);
 }
 
 Color shadedDirt()
@@ -26,6 +30,16 @@ Color shadedDirt()
 }
 
 } // namespace
+
+void seedDirtShades(std::uint32_t seed)
+{
+    const std::lock_guard guard(sharedShadesLock);
+    sharedShades.seed(seed);
+}
+
+DirtShadesFrom::DirtShadesFrom(std::mt19937& rng) : previous(threadShades) { threadShades = &rng; }
+
+DirtShadesFrom::~DirtShadesFrom() { threadShades = previous; }
 
 Color creationColor(Material material)
 {

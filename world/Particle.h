@@ -45,6 +45,22 @@ struct Particle {
 
 static_assert(sizeof(Particle) == 28, "a particle is seven 32-bit fields");
 
+// Dirt shades are drawn in a fixed order: a thread that makes dirt of its own
+// (the terrain generator) draws from its own generator while a
+// DirtShadesFrom lives on it; every other draw comes from one process-wide
+// generator (seed 5489 until a run seeds it), which the main thread alone uses.
+void seedDirtShades(std::uint32_t seed);
+class DirtShadesFrom {
+public:
+    explicit DirtShadesFrom(std::mt19937& rng);
+    ~DirtShadesFrom();
+    DirtShadesFrom(const DirtShadesFrom&) = delete;
+    DirtShadesFrom& operator=(const DirtShadesFrom&) = delete;
+
+private:
+    std::mt19937* previous;
+};
+
 // Colour tables: the constructor's and setMaterial's palettes.
 Color creationColor(Material material);
 Color setColor(Material material, Color unchanged);

@@ -14,6 +14,13 @@ namespace {
 
 std::uint32_t clockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
+// A stream of its own for the terrain's dirt shades, apart from its layout.
+std::mt19937 shadeGenerator(std::uint32_t seed)
+{
+    std::seed_seq shades{seed, 0x5AADu};
+    return std::mt19937(shades);
+}
+
 // Cells name their pool slots with 32-bit numbers, so the world holds at
 // most that many cells, and at least one.
 void refuseSizeThatCannotBeHeld(std::int32_t width, std::int32_t height)
@@ -30,7 +37,8 @@ Particle emptyParticle() { return Particle(Material::Empty, 0, 0, 0, 0, 100); }
 } // namespace
 
 ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optional<std::uint32_t> seed)
-    : rng(seed.value_or(clockSeed())), terrainRng(seed.value_or(clockSeed())), width(width), height(height)
+    : rng(seed.value_or(clockSeed())), terrainRng(seed.value_or(clockSeed())),
+      terrainShadeRng(shadeGenerator(seed.value_or(clockSeed()))), width(width), height(height)
 {
     refuseSizeThatCannotBeHeld(width, height);
     const auto count = static_cast<std::size_t>(cellCount());

@@ -172,6 +172,7 @@ public:
     IntRange yDist{};
     std::mt19937 rng;         // the single-threaded pass
     std::mt19937 terrainRng;  // terrain generation, on the generator thread only
+    std::mt19937 terrainShadeRng; // the shades of its dirt, likewise
     std::int32_t width;
     std::int32_t height;
     std::vector<std::int32_t> cells;     // row-major: pool slot of each cell

@@ -91,6 +91,7 @@ void ParticleGrid::generateTerrain(ParticleGrid* grid)
     std::vector<Particle>& buffer = grid->fillingA ? grid->terrainA : grid->terrainB;
     grid->fillingA = !grid->fillingA;
     std::mt19937& rng = grid->terrainRng;
+    const DirtShadesFrom shades(grid->terrainShadeRng);
 
     // Ground: dirt everywhere, column by column.
     for (std::int32_t x = 0; x < grid->width; ++x)

@@ -58,17 +58,18 @@ std::vector<std::int32_t> WorldStep::buildSchedule()
 
 void WorldStep::run()
 {
-    if (workerCount() == 1) {
-        grid.update();
-        grid.updateColors();
-        return;
-    }
     grid.settleTouchedCells(); // the phases read the cells' bytes, not the records
     // Between steps every mark holds the same value; this step sets the other.
     target = grid.cellTags.empty() ? ParticleGrid::tagMarkBit
                                    : static_cast<std::uint8_t>((grid.cellTags[0] & ParticleGrid::tagMarkBit) ^
                                                                ParticleGrid::tagMarkBit);
-    pool->run();
+    if (pool) {
+        pool->run();
+        return;
+    }
+    // One worker works every item itself, in order, on the calling thread.
+    for (const WorkItem& work : items)
+        runItem(work);
 }
 
 void WorldStep::runItem(const WorkItem& work)

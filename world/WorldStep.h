@@ -13,15 +13,15 @@
 
 // One world step: every particle updated once, then the raster refreshed.
 //
-// With one worker the step is the grid's own slot-ordered pass on the calling
-// thread. With more, the world is cut into bands of rows worked in two
-// phases, even bands then odd ones: bands worked at the same time are a whole
+// The world is cut into bands of rows worked in two phases, even bands then odd ones: bands worked at the same time are a whole
 // band apart, farther than any particle of them can reach, so no two workers
 // ever touch the same cell and no locks are needed. Whole rows keep each
 // worker's memory reads long and sequential. A per-cell mark that travels with
 // its particle keeps every particle to one update per step. Each band has its
 // own generator, so the world comes out the same whatever the worker count,
-// and however many threads work it: one per worker, up to one per core.
+// one included (it works every band itself, on the calling thread), and
+// however many threads work it: one per worker, up to one per core. The
+// grid's own slot-ordered pass (ParticleGrid::update) gives another world.
 // (The design's per-worker ranges of pool slots, each with a generator of
 // its own seeded alike, are replaced by these bands and their generators.)
 class WorldStep {

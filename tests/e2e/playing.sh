@@ -44,11 +44,14 @@ pass() {
 
 # start_game FOLDER [ARGUMENTS...]: starts the game from FOLDER, where it
 # looks for Graphics/, Font/ and Shaders/. A hard time limit keeps a hung game
-# from hanging the test.
+# from hanging the test. Its settings and its last-run recording go to
+# folders of the test's own (STATE_DIR keeps the recording).
+STATE_DIR="$PLAY_DIR/state"
 start_game() {
   local folder=$1
   shift
-  (cd "$folder" && exec timeout -s KILL 120 "$GAME" "$@") 2>"$PLAY_DIR/game.log" &
+  (cd "$folder" && XDG_STATE_HOME="$STATE_DIR" XDG_CONFIG_HOME="$PLAY_DIR/config" \
+    exec timeout -s KILL 120 "$GAME" "$@") 2>"$PLAY_DIR/game.log" &
   GAME_PID=$!
 }
 
@@ -157,10 +160,22 @@ close_and_expect_clean_exit() {
   if [ "$elapsed" -le 1000 ]; then pass "closed in $elapsed ms"; else fail "took $elapsed ms to close"; fi
 }
 
+# A failed run's recording outlives the test's folder, so that the run can be
+# replayed (cinderwell --replay FILE).
+keep_recording() {
+  local recording="$STATE_DIR/cinderwell/last-run.cwrec" kept
+  if [ -f "$recording" ]; then
+    kept=$(mktemp "${TMPDIR:-/tmp}/cinderwell-failed-run-XXXXXX.cwrec")
+    cp "$recording" "$kept"
+    echo "the game's recording of this run is kept in $kept" >&2
+  fi
+}
+
 finish() {
   if [ "$FAILURES" -ne 0 ]; then
     echo "$FAILURES check(s) failed; game output:" >&2
     cat "$PLAY_DIR/game.log" >&2
+    keep_recording
     exit 1
   fi
 }

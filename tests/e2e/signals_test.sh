@@ -14,7 +14,8 @@ game_process() {
 # (a background job would otherwise start with SIGINT ignored, and the time
 # limit resets what it catches itself), is running and shows a whole frame.
 start_playing() {
-  (cd "$STAGE" && exec timeout -s KILL 120 env "$1" "$GAME") 2>"$PLAY_DIR/game.log" &
+  (cd "$STAGE" && exec timeout -s KILL 120 env "$1" XDG_STATE_HOME="$STATE_DIR" XDG_CONFIG_HOME="$PLAY_DIR/config" \
+    "$GAME") 2>"$PLAY_DIR/game.log" &
   GAME_PID=$!
   wait_for_window
   capture_ready_picture "$PLAY_DIR/signals.png"
@@ -35,6 +36,14 @@ expect_ended_by() {
   GAME_PID=""
   if [ "$status" -eq "$expected" ]; then pass "SIG$signal: exit status $status"; else fail "SIG$signal: exit status $status, expected $expected"; fi
   if [ "$elapsed" -le 1000 ]; then pass "SIG$signal: ended in $elapsed ms"; else fail "SIG$signal: took $elapsed ms to end"; fi
+  # The run's recording was finished: it replays to its end record.
+  local replayed
+  replayed=$(cd "$STAGE" && "$GAME" --replay "$STATE_DIR/cinderwell/last-run.cwrec" --headless 2>&1) || true
+  if [[ $replayed == *"every checksum matched"* ]] && [[ $replayed != *"cut short"* ]]; then
+    pass "SIG$signal: the run's recording is whole"
+  else
+    fail "SIG$signal: the run's recording: $replayed"
+  fi
   if [ ! -s "$PLAY_DIR/game.log" ] || ! grep -qiE "core|abort|segmentation" "$PLAY_DIR/game.log"; then
     pass "SIG$signal: no crash reported"
   else

@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
-# A drill enemy comes in from an edge once the run's spawn interval (10 to
-# 20 s) has passed, bores toward the player, and the beam held on it bursts
-# it into fire before it can touch the player. The window is read straight
+# A drill enemy comes in from an edge once the run's spawn interval (11.4 s
+# for this seed) has passed, bores toward the player, and the beam held on it
+# bursts it into fire before it can touch the player. The window is read straight
 # from the X server (find_enemy), quick enough to follow a fast enemy.
 
-# Where and how fast enemies come is drawn anew each run. A run in which
-# every enemy came in too close to the player to be met in the open is
-# played once more, with a fresh game; a fault fails both.
-if [ -z "${PLAYING_AGAIN:-}" ]; then
-  PLAYING_AGAIN=no "$0" && exit 0
-  echo "playing once more, with a fresh game"
-  PLAYING_AGAIN=yes exec "$0"
-fi
+# The play-through's seed brings the first enemy in from the left edge, far
+# from the player: it is met in the open, and a run in which it is not is a
+# failure.
 
+PLAY_SEED=982 # ENEMY_SEED in play.sh: an enemy through the open sky
 # shellcheck source=tests/player_e2e/play.sh
 source "$(dirname "$0")/play.sh"
 : "${FIND_ENEMY:?the find_enemy program}"
@@ -27,6 +23,17 @@ distance_to_player() {
   awk -v x="$1" -v y="$2" -v px="$PLAYER_X" -v py="$PLAYER_Y" 'BEGIN { print int(sqrt((x - px) ^ 2 + (y - py) ^ 2)) }'
 }
 
+# shows_again_near X Y: an enemy is in sight within 40 cells of world cell
+# (X, Y): the one that was there, not the next to come in elsewhere.
+# Keeps in most_red the most red seen about (X, Y) by any of its looks.
+shows_again_near() {
+  local seen=1
+  enemy_in_sight "$1" "$2" || seen=0
+  if [ "${red:-0}" -gt "$most_red" ]; then most_red=$red; fi
+  [ "$seen" -eq 1 ] &&
+    [ "$(awk -v x="$ex" -v y="$ey" -v px="$1" -v py="$2" 'BEGIN { print int(sqrt((x - px) ^ 2 + (y - py) ^ 2)) }')" -lt 40 ]
+}
+
 # meet_enemy: waits for an enemy, watches it come, then holds the beam on it,
 # the pointer following it. Its marks hide a strip of the enemy, not all of
 # it. When a look no longer finds it, the button is let go; once the next
@@ -34,7 +41,7 @@ distance_to_player() {
 # Waits at most SECONDS for it. Sets appeared, first, nearer, gone, fire,
 # last_x and last_y.
 meet_enemy() {
-  appeared=no first=0 nearer=-1 gone=no fire=0 last_x=0 last_y=0
+  appeared=no first=0 nearer=-1 gone=no fire=0 last_x=0 last_y=0 most_red=0
   if ! hold_until "$1" enemy_in_sight; then return; fi
   appeared="$parts of its pixels at world ($ex, $ey)"
   first=$(distance_to_player "$ex" "$ey")
@@ -48,7 +55,7 @@ meet_enemy() {
   xdotool mousedown 1
   local deadline=$(($(now_ms) + 25000))
   while [ "$(now_ms)" -lt "$deadline" ]; do
-    if enemy_in_sight "$last_x" "$last_y"; then
+    if shows_again_near "$last_x" "$last_y"; then
       last_x=$ex
       last_y=$ey
       point_at $((ex + 150)) $((ey + 50))
@@ -56,13 +63,15 @@ meet_enemy() {
     fi
     xdotool mouseup 1
     sleep 0.04
-    if ! enemy_in_sight "$last_x" "$last_y"; then
-      fire=$red
+    most_red=0
+    if ! shows_again_near "$last_x" "$last_y"; then
       # Without fire where it was, it is more likely hidden (passing through
-      # a pool) than burst: it has longer to show again.
+      # a pool) than burst: it has longer to show again, and every look
+      # meanwhile may still see the fire of its burst.
       local grace=1
-      if [ "$fire" -lt 10 ]; then grace=5; fi
-      if ! hold_until "$grace" enemy_in_sight; then
+      if [ "$most_red" -lt 10 ]; then grace=5; fi
+      if ! hold_until "$grace" shows_again_near "$last_x" "$last_y"; then
+        fire=$most_red
         gone=yes
         break
       fi
@@ -73,22 +82,10 @@ meet_enemy() {
   xdotool mouseup 1
 }
 
-# An enemy first seen close to the player (one that comes in right over its
-# head, or one already on its way while the last was fought) can reach it
-# before the beam has worn it down; then the next one is met, as long as the
-# play-through stays within a minute.
-started=$(now_ms)
-for attempt in 1 2 3; do
-  left=$((55 - ($(now_ms) - started) / 1000))
-  if [ "$left" -le 0 ]; then break; fi
-  meet_enemy $((left < 30 ? left : 30))
-  away=$(distance_to_player "$last_x" "$last_y")
-  if [ "$appeared" = no ]; then break; fi
-  if [ "$nearer" -ge 0 ] && [ "$gone" = yes ] && [ "$away" -gt 30 ] && [ "$fire" -ge 10 ]; then break; fi
-  echo "enemy $attempt was not met in the open (last seen $away cells away); waiting for the next"
-done
+meet_enemy 30
+away=$(distance_to_player "$last_x" "$last_y")
 
-if [ "$appeared" = no ]; then give_up "no enemy appeared in time (enemies met before: $((attempt - 1)))"; fi
+if [ "$appeared" = no ]; then give_up "no enemy appeared within 30 s"; fi
 pass "an enemy came in ($appeared)"
 if [ "$nearer" -ge 0 ]; then
   pass "it came nearer: $first then $nearer cells away"

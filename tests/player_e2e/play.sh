@@ -22,6 +22,7 @@ readonly SURFACE_ROW=100 # the first screen row of the dirt band
 give_up() {
   echo "FAIL: $*; game output:" >&2
   cat "$PLAY_DIR/game.log" >&2
+  keep_recording
   exit 1
 }
 
@@ -106,8 +107,19 @@ wait_until_landed() {
   give_up "the player did not land on the dirt band within 30 s"
 }
 
+# Every play-through starts from a seed of its own, so that the ground and
+# the enemies are the same from run to run. By default the first enemy comes
+# in only after 20 s, from the bottom edge, and needs several seconds more to
+# reach the surface: none disturbs a play-through about something else.
+# ENEMY_SEED brings one in from the left edge through the open sky 11.4 s
+# after the start, slow (0.53 cells a pass), of the kind that bursts into fire.
+readonly QUIET_SEED=676
+readonly ENEMY_SEED=982
+PLAY_SEED=${PLAY_SEED:-$QUIET_SEED}
+
+# start_play [ARGUMENTS...]: the game started with ARGUMENTS, landed.
 start_play() {
-  start_game "$STAGE"
+  start_game "$STAGE" --seed "$PLAY_SEED" "$@"
   wait_for_window
   # The pointer to the right of the body: it faces right, the gun points right.
   point_at 600 "$BODY_CENTRE_Y"

@@ -216,6 +216,36 @@ TEST(TerrainGeneration, TheSameSeedGivesTheSameTerrain)
     }
 }
 
+// The generator thread makes its dirt while the main thread makes dirt of its
+// own (the first fill, sprays); the shades of both come out the same for the
+// same seed, and differ for another.
+TEST(TerrainGeneration, TheSameSeedGivesTheSameColoursWhileTheMainThreadMakesDirt)
+{
+    auto world = [](std::uint32_t seed) {
+        seedDirtShades(seed);
+        auto grid = std::make_unique<ParticleGrid>(200, 150, seed); // the second buffer is being made
+        grid->initialize();
+        for (int i = 0; i < 20000; ++i)
+            (void)Particle(Material::Dirt, 0, 0, 0, 0, 1);
+        grid->waitForTerrain();
+        return grid;
+    };
+    auto colours = [](const std::vector<Particle>& particles) {
+        std::vector<Color> result;
+        for (const Particle& p : particles)
+            result.push_back(p.color);
+        return result;
+    };
+    const auto first = world(5);
+    const auto again = world(5);
+    const auto other = world(6);
+    EXPECT_TRUE(colours(first->terrainA) == colours(again->terrainA));
+    EXPECT_TRUE(colours(first->terrainB) == colours(again->terrainB));
+    EXPECT_TRUE(first->colors == again->colors);
+    EXPECT_FALSE(colours(first->terrainB) == colours(other->terrainB));
+    EXPECT_FALSE(first->colors == other->colors);
+}
+
 class TerrainBrush : public ::testing::Test {
 protected:
     void SetUp() override { grid.waitForTerrain(); }

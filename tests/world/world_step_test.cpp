@@ -27,6 +27,7 @@ void churn(ParticleGrid& grid, std::uint32_t seed)
 std::unique_ptr<ParticleGrid> churningWorld(std::int32_t width, std::int32_t height)
 {
     auto grid = std::make_unique<ParticleGrid>(width, height, 42u);
+    seedDirtShades(42); // the dirt band's shades too come out the same
     grid->initialize();
     churn(*grid, 17);
     return grid;
@@ -40,45 +41,27 @@ bool rasterMatchesParticles(const ParticleGrid& grid)
     return true;
 }
 
-// One worker is the grid's own pass: slots in pool order, drawing from the
-// grid's own generator, every particle in the very cell the pass puts it in,
-// and a raster that shows them.
-TEST(WorldStep, OneWorkerIsTheGridsOwnPassAndReproducible)
+// One worker works the bands itself, on the calling thread: it starts no
+// thread and gives the world of more workers (see the worker-count test).
+TEST(WorldStep, OneWorkerStaysOnTheCallingThread)
 {
-    auto first = churningWorld(160, 120);
-    auto second = churningWorld(160, 120);
-    const std::uint64_t start = worldHash(*first);
-    WorldStep stepFirst(*first, 1);
-    WorldStep stepSecond(*second, 0);
-    EXPECT_EQ(stepFirst.workerCount(), 1);
-    EXPECT_EQ(stepFirst.threadCount(), 1);
-    EXPECT_EQ(stepSecond.workerCount(), 1);
-
-    auto byHand = churningWorld(160, 120);
-    for (int i = 0; i < 60; ++i) {
-        stepFirst.run();
-        stepSecond.run();
-        byHand->update();
-        byHand->updateColors();
-        ASSERT_EQ(first->cells, byHand->cells) << "step " << i;
-        ASSERT_TRUE(first->rng == byHand->rng) << "step " << i;
-        ASSERT_TRUE(rasterMatchesParticles(*first)) << "step " << i;
-        ASSERT_TRUE(gridIsConsistent(*first)) << "step " << i;
-    }
-    EXPECT_NE(worldHash(*first), start) << "the churning world moved";
-    EXPECT_EQ(worldHash(*first), worldHash(*second));
-    EXPECT_EQ(first->cells, second->cells);
-    EXPECT_EQ(worldHash(*byHand), worldHash(*first));
+    auto grid = churningWorld(160, 120);
+    const WorldStep one(*grid, 1);
+    const WorldStep none(*grid, 0);
+    EXPECT_EQ(one.workerCount(), 1);
+    EXPECT_EQ(one.threadCount(), 1);
+    EXPECT_EQ(none.workerCount(), 1);
 }
 
-// Pool order is the cells' first order, top row first: in a one-wide shaft
-// the upper of two grains is updated while the lower still blocks it, so
-// only the lower one falls in the first step. Worked bottom up, both would.
-TEST(WorldStep, OneWorkerUpdatesInPoolOrder)
+// The grid's own slot-ordered pass goes in pool order, the cells' first
+// order, top row first: in a one-wide shaft the upper of two grains is
+// updated while the lower still blocks it, so only the lower one falls in the
+// first step. Worked bottom up, both would.
+TEST(SlotOrderedPass, UpdatesInPoolOrder)
 {
     auto grid = gridFromPicture({"#", "#", ".", ".", ".", ".", ".", "."});
-    WorldStep step(*grid, 1);
-    step.run();
+    grid->update();
+    grid->updateColors();
     EXPECT_EQ(grid->getParticle(0, 0)->material, Material::Stone);
     EXPECT_EQ(grid->getParticle(0, 1)->material, Material::Empty);
     EXPECT_TRUE(gridIsConsistent(*grid));
@@ -99,7 +82,8 @@ TEST(WorldStep, GivesTheSameWorldWhateverTheWorkerCount)
 {
     std::vector<std::uint64_t> hashes;
     std::vector<std::vector<std::int32_t>> placements;
-    for (std::int32_t workers : {2, 3, 12}) {
+    std::vector<std::vector<Color>> rasters;
+    for (std::int32_t workers : {1, 2, 3, 12}) {
         auto grid = churningWorld(333, 257); // tiles cut unevenly at both edges
         const std::uint64_t start = worldHash(*grid);
         WorldStep step(*grid, workers);
@@ -111,11 +95,13 @@ TEST(WorldStep, GivesTheSameWorldWhateverTheWorkerCount)
         EXPECT_TRUE(rasterMatchesParticles(*grid)) << workers << " workers";
         hashes.push_back(worldHash(*grid));
         placements.push_back(grid->cells);
+        rasters.push_back(grid->colors);
     }
-    EXPECT_EQ(hashes[0], hashes[1]);
-    EXPECT_EQ(hashes[0], hashes[2]);
-    EXPECT_EQ(placements[0], placements[1]) << "every particle in the same cell";
-    EXPECT_EQ(placements[0], placements[2]) << "every particle in the same cell";
+    for (std::size_t other = 1; other < hashes.size(); ++other) {
+        EXPECT_EQ(hashes[0], hashes[other]) << "run " << other;
+        EXPECT_EQ(placements[0], placements[other]) << "every particle in the same cell, run " << other;
+        EXPECT_TRUE(rasters[0] == rasters[other]) << "every colour the same, run " << other;
+    }
 }
 
 TEST(WorldStep, LosesNoParticleInAClosedBoxOfSandWaterAndOil)

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# A run played with the real input (walking, digging, spraying, an enemy come
+# in) and recorded, then played back: without a window with 1, 2 and 12
+# workers, and in the window, every checksum matching and every playback
+# ending in the same state. The last-run file holds the same run. Then the
+# recording damaged in the ways a file gets damaged: each refused with one
+# line and status 2.
+PLAY_SEED=982 # ENEMY_SEED in play.sh: an enemy through the open sky
+# shellcheck source=tests/player_e2e/play.sh
+source "$(dirname "$0")/../player_e2e/play.sh"
+
+recording="$PLAY_DIR/play.cwrec"
+start_play --record "$recording"
+
+# Walk right, dig down and around, spray water, walk back and jump, until
+# the first enemy (11.4 s after the start, for this seed) is in the world.
+xdotool keydown d
+sleep 1
+xdotool keyup d
+point_at "$BODY_CENTRE_X" 300
+xdotool mousedown 1
+sleep 1.5
+point_at 300 200
+sleep 0.5
+xdotool mouseup 1
+xdotool key 5
+point_at 500 90
+xdotool mousedown 3
+sleep 1
+xdotool mouseup 3
+xdotool keydown a
+sleep 1
+xdotool key w
+sleep 1
+xdotool keyup a
+if hold_until 20 enemy_in_sight; then pass "an enemy came in"; else fail "no enemy came in within 20 s"; fi
+point_at $((ex + 150)) $((ey + 50))
+xdotool mousedown 1
+sleep 1
+xdotool mouseup 1
+close_and_expect_clean_exit
+
+last_run="$STATE_DIR/cinderwell/last-run.cwrec"
+if cmp -s "$recording" "$last_run"; then
+  pass "the last-run file holds the same run"
+else
+  fail "the last-run file differs from --record's ($(ls -l "$last_run" 2>&1))"
+fi
+bytes=$(stat -c %s "$recording")
+pass "the recording takes $bytes bytes"
+
+# replay ARGUMENTS...: the game's status and its one line (stdout, stderr).
+replay() {
+  local status=0
+  (cd "$STAGE" && XDG_STATE_HOME="$STATE_DIR" timeout -s KILL 300 "$GAME" "$@") \
+    >"$PLAY_DIR/replay.out" 2>"$PLAY_DIR/replay.err" || status=$?
+  echo "$status"
+}
+
+first=""
+for workers in 1 2 12; do
+  status=$(replay --replay "$recording" --headless --workers "$workers")
+  line=$(cat "$PLAY_DIR/replay.out")
+  if [ "$status" -eq 0 ] && [[ $line == *"every checksum matched"* ]]; then
+    pass "headless with $workers workers: $line"
+  else
+    fail "headless with $workers workers: status $status: $line $(cat "$PLAY_DIR/replay.err")"
+  fi
+  first=${first:-$line}
+  if [ "$line" != "$first" ]; then fail "with $workers workers the replay ended otherwise: $line"; fi
+done
+
+# In the window, at the recorded pace; it ends by itself.
+status=$(replay --replay "$recording")
+line=$(cat "$PLAY_DIR/replay.out")
+if [ "$status" -eq 0 ] && [ "$line" = "$first" ]; then
+  pass "in the window: $line"
+else
+  fail "in the window: status $status: $line $(cat "$PLAY_DIR/replay.err")"
+fi
+if cmp -s "$recording" "$last_run"; then pass "a replay leaves the last run alone"; else fail "a replay replaced the last run"; fi
+
+# damaged NAME MESSAGE: the file PLAY_DIR/NAME is refused with MESSAGE.
+damaged() {
+  local status
+  status=$(replay --replay "$PLAY_DIR/$1" --headless)
+  local err
+  err=$(cat "$PLAY_DIR/replay.err")
+  if [ "$status" -eq 2 ] && [ "$(wc -l <"$PLAY_DIR/replay.err")" -eq 1 ] && [[ $err == *"$2"* ]] &&
+    [ ! -s "$PLAY_DIR/replay.out" ]; then
+    pass "$1: status 2, \"$err\""
+  else
+    fail "$1: status $status, stderr \"$err\", stdout \"$(cat "$PLAY_DIR/replay.out")\""
+  fi
+}
+
+: >"$PLAY_DIR/empty"
+cp "$STAGE/Graphics/Player/maincharacter.png" "$PLAY_DIR/picture"
+head -c 30 "$recording" >"$PLAY_DIR/cut-in-header"
+head -c $((bytes - 3)) "$recording" >"$PLAY_DIR/cut-at-the-end"
+middle=$((bytes / 2))
+cp "$recording" "$PLAY_DIR/flipped"
+byte=$(od -An -tu1 -j "$middle" -N 1 "$recording" | tr -d ' ')
+# shellcheck disable=SC2059 # the format is the byte itself
+printf "\\$(printf %03o $((byte ^ 0x10)))" | dd of="$PLAY_DIR/flipped" bs=1 seek="$middle" conv=notrunc status=none
+cp "$recording" "$PLAY_DIR/newer"
+printf '\x63' | dd of="$PLAY_DIR/newer" bs=1 seek=21 conv=notrunc status=none # the format version
+
+damaged empty "the file is empty"
+damaged picture "not a Cinderwell recording"
+damaged cut-in-header "cut short in its header"
+damaged cut-at-the-end "cut short in its end record"
+damaged flipped "damaged"
+damaged newer "newer than this game reads"
+damaged missing "cannot be read"
+
+# Cut mid-way: of two cuts a byte apart at most one falls between two passes
+# (every pass takes three bytes at least), which replays up to there; the
+# other falls inside a pass.
+inside=0
+for cut in "$middle" $((middle + 1)); do
+  head -c "$cut" "$recording" >"$PLAY_DIR/cut-$cut"
+  status=$(replay --replay "$PLAY_DIR/cut-$cut" --headless)
+  if [ "$status" -eq 2 ] && grep -q "cut short in pass" "$PLAY_DIR/replay.err"; then
+    inside=$((inside + 1))
+    pass "cut at byte $cut: status 2, \"$(cat "$PLAY_DIR/replay.err")\""
+  elif [ "$status" -eq 0 ] && grep -q "cut short" "$PLAY_DIR/replay.out"; then
+    pass "cut at byte $cut, between passes: $(cat "$PLAY_DIR/replay.out")"
+  else
+    fail "cut at byte $cut: status $status, $(cat "$PLAY_DIR/replay.out" "$PLAY_DIR/replay.err")"
+  fi
+done
+if [ "$inside" -ge 1 ]; then pass "a cut inside a pass is refused"; else fail "neither cut fell inside a pass"; fi
+
+finish
