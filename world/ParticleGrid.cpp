@@ -169,13 +169,30 @@ void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCe
     refreshColors(firstCell, endCell, true);
 }
 
-// Eight tags at a time: in a step most raster entries moved along with their
-// particles and only a few went stale.
+namespace {
+
+// Whether none of the 32 tags from `tags` is stale, asked of four words at once.
+bool noneStale(const std::uint8_t* tags)
+{
+    std::uint64_t words[4];
+    std::memcpy(words, tags, sizeof words);
+    constexpr std::uint64_t staleBits = 0x0101010101010101ull * ParticleGrid::tagStaleBit;
+    return ((words[0] | words[1] | words[2] | words[3]) & staleBits) == 0;
+}
+
+} // namespace
+
+// Thirty-two, then eight tags at a time: in a step most raster entries moved
+// along with their particles and only a few went stale.
 void ParticleGrid::refreshColors(std::int32_t firstCell, std::int32_t endCell, bool onlyStale)
 {
     constexpr std::uint64_t staleBits = 0x0101010101010101ull * tagStaleBit;
     const auto end = static_cast<std::size_t>(endCell);
     for (auto i = static_cast<std::size_t>(firstCell); i < end; ++i) {
+        if (onlyStale && i % 32 == 0 && i + 32 <= end && noneStale(&cellTags[i])) {
+            i += 31; // a whole stretch of the raster that moved with its particles
+            continue;
+        }
         if (onlyStale && i % 8 == 0 && i + 8 <= end) {
             std::uint64_t word;
             std::memcpy(&word, &cellTags[i], sizeof word);

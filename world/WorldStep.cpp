@@ -325,6 +325,22 @@ void WorldStep::sweepBand(const Band& band, std::mt19937& rng)
     }
 }
 
+namespace {
+
+// Whether the 32 tags from `tags` all carry the mark `done`, asked of four
+// words at once.
+bool allDone(const std::uint8_t* tags, std::uint8_t done)
+{
+    std::uint64_t words[4];
+    std::memcpy(words, tags, sizeof words);
+    const std::uint64_t marks = 0x8080808080808080ull;
+    if (done != 0)
+        return (words[0] & words[1] & words[2] & words[3] & marks) == marks;
+    return ((words[0] | words[1] | words[2] | words[3]) & marks) == 0;
+}
+
+} // namespace
+
 // Updates the particles in [first, end) that are not done yet; holes are only
 // marked. Returns whether any particle was updated (and may have pushed
 // another one back).
@@ -336,6 +352,10 @@ bool WorldStep::sweepCells(std::int32_t first, std::int32_t end, std::mt19937& r
     bool updated = false;
     std::int32_t cell = first;
     while (cell < end) {
+        if (cell + 32 <= end && allDone(tags + cell, target)) {
+            cell += 32; // after the bands, almost every stretch of the world
+            continue;
+        }
         if (cell + 8 <= end) {
             std::uint64_t word;
             std::memcpy(&word, tags + cell, sizeof word);
