@@ -78,7 +78,7 @@ TEST(LastRun, LivesUnderTheStateFolderOrItsFallback)
     EXPECT_EQ(lastRunPath(nullptr, "/home/p"), std::filesystem::path("/home/p/.local/state/cinderwell/last-run.cwrec"));
     EXPECT_EQ(lastRunPath("relative", "/home/p"),
               std::filesystem::path("/home/p/.local/state/cinderwell/last-run.cwrec"))
-        << "a relative XDG_STATE_HOME is ignored, as the specification says";
+        << "a relative XDG_STATE_HOME is ignored, as the XDG base directory rules say";
     EXPECT_FALSE(lastRunPath(nullptr, nullptr));
     EXPECT_FALSE(lastRunPath(nullptr, ""));
 }
