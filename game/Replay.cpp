@@ -1,11 +1,8 @@
 #include "Replay.h"
 
+#include "AssetReport.h"
 #include "GameVersion.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -75,12 +72,10 @@ std::string summary(const Recording& recording, const ReplayOutcome& outcome, st
 
 std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return RecordingProblem{"cannot be read: " + std::string(std::strerror(errno))};
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        return RecordingProblem{"cannot be read"};
+    const FileText file = readWholeFile(path.string());
+    if (!file.read)
+        return RecordingProblem{"cannot be read: " + file.reason};
+    const std::vector<std::uint8_t> bytes(file.text.begin(), file.text.end());
     return readRecording(bytes, gameVersion);
 }
 
