@@ -91,4 +91,3 @@ bool burstThisPass(bool aliveBefore, bool aliveAfter, bool outsideWorld)
     return aliveBefore && !aliveAfter && !outsideWorld;
 }
 
-bool mutedAfter(bool muted, bool mHeld, bool mHeldBefore) { return mHeld && !mHeldBefore ? !muted : muted; }

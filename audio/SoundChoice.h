@@ -48,5 +48,3 @@ bool hurtBeyondBreath(std::int32_t healthBefore, std::int32_t healthAfter, std::
 // because it had wandered out of the world.
 bool burstThisPass(bool aliveBefore, bool aliveAfter, bool outsideWorld);
 
-// M pressed (held now, not held in the last pass) turns the sound on or off.
-bool mutedAfter(bool muted, bool mHeld, bool mHeldBefore);

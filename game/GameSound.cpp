@@ -121,10 +121,6 @@ void GameSound::beforePass(const Game& game)
 {
     if (!bank)
         return;
-    // Read like the other keys: a key held for another window is not ours.
-    const bool mHeld = game.renderer->window->hasFocus() && game.keys.held(Action::Mute);
-    setMuted(mutedAfter(mutedNow, mHeld, mHeldBefore));
-    mHeldBefore = mHeld;
     start = startOf(game);
 }
 

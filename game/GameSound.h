@@ -60,5 +60,4 @@ private:
     NearbyCells nearby;
     Start start;
     bool mutedNow = false;
-    bool mHeldBefore = false;
 };

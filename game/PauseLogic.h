@@ -32,7 +32,7 @@ PauseState afterHelpKey(PauseState state);
 PauseState afterFocus(PauseState state, bool hasFocus, bool pauseOnFocusLoss);
 
 // The commands a key press gives, from the bindings. A key bound to several
-// commands gives each. (The mute key is read by the sound itself.)
+// commands gives each.
 struct KeyCommands {
     bool pause = false;
     bool help = false;

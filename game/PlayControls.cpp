@@ -105,6 +105,8 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
             pause = afterHelpKey(pause);
         if (commands.fullscreen)
             toggleFullscreen(renderer);
+        if (commands.mute)
+            toggleMute();
     }
     renderer.pressedKeys.clear();
     pause = afterFocus(pause, renderer.window->hasFocus(), settings.pauseOnFocusLoss);
@@ -113,7 +115,6 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
         if (parseWindowSize(formatWindowSize(now))) // within the sizes the game opens
             lastWindowedSize = now;
     }
-    keepMute();
     const bool runs = worldRuns(pause);
     if (runs)
         spawnClock.resume();
@@ -132,13 +133,14 @@ void PlayControls::toggleFullscreen(Renderer& renderer)
     save();
 }
 
-// The sound toggles itself with the mute key (read as held, like the other
-// keys of a pass); a toggle the player made is kept in the settings.
-void PlayControls::keepMute()
+// A press of the mute key, paused or not; the choice is kept in the
+// settings. Without an audio device there is nothing to mute.
+void PlayControls::toggleMute()
 {
-    if (!game.sound || game.sound->muted() == mute)
+    if (!game.sound || !game.sound->on())
         return;
-    mute = game.sound->muted();
+    mute = !game.sound->muted();
+    game.sound->setMuted(mute);
     settings.mute = mute;
     save();
 }

@@ -35,7 +35,7 @@ public:
 
 private:
     void toggleFullscreen(Renderer& renderer);
-    void keepMute();
+    void toggleMute();
     void save();
     void showOverlay(Renderer& renderer) const;
 
@@ -43,7 +43,7 @@ private:
     SettingsFile file;
     Settings settings; // as they are now, changes of this run included
     PauseState pause;
-    bool mute = false; // as the sound last had it
+    bool mute = false; // as the player last chose it
     bool firstStart = false;
     sf::Clock sinceStart;
     WindowSize windowAtStart;

@@ -203,13 +203,4 @@ TEST(SoundEvents, AnEnemyBurstsWhenItDiesInsideTheWorld)
     EXPECT_FALSE(burstThisPass(false, true, false)) << "just spawned";
 }
 
-TEST(SoundEvents, MTogglesOnThePressNotWhileHeld)
-{
-    EXPECT_TRUE(mutedAfter(false, true, false));
-    EXPECT_FALSE(mutedAfter(true, true, false));
-    EXPECT_TRUE(mutedAfter(true, true, true)) << "held on: no second toggle";
-    EXPECT_FALSE(mutedAfter(false, false, true)) << "released";
-    EXPECT_TRUE(mutedAfter(true, false, false));
-}
-
 } // namespace
