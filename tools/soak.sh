@@ -87,8 +87,9 @@ done
 command -v xdotool >/dev/null || { echo "soak: xdotool is missing (Debian package xdotool)" >&2; exit 2; }
 
 work=$(mktemp -d)
-# Settings of the soak's own: a player's are neither read nor written. The
-# window is never given the focus here, and the game would pause without it.
+# Settings of the soak's own: a player's are neither read nor written. A
+# resize can leave the window without the focus for a moment, and the game
+# would pause then: the soak is about playing on.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/cinderwell"
 echo "pause_on_focus_loss = no" >"$XDG_CONFIG_HOME/cinderwell/settings.ini"
@@ -164,6 +165,10 @@ sampler_pid=$!
 window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Cinderwell$' | head -n 1) || true
 [ -n "$window" ] || give_up "the game window did not appear within 120 s"
 xdotool windowmove "$window" 0 0
+# Keys reach only the focused window: the restless player plays in this one.
+focus_game() { xdotool windowfocus --sync "$window"; }
+focus_game || give_up "the game window could not be given the focus"
+[ "$(xdotool getwindowfocus)" = "$window" ] || give_up "the focus went elsewhere than the game window"
 
 # ---- the restless player ----------------------------------------------------
 
@@ -252,7 +257,7 @@ act() {
   elif [ "$roll" -lt 75 ]; then spray
   elif [ "$roll" -lt 85 ]; then point_inside
   elif [ "$roll" -lt 92 ]; then point_outside
-  else resize
+  else resize; focus_game
   fi
 }
 
