@@ -4,11 +4,11 @@
 //
 // Usage: make_assets [output-directory]   (default: current directory)
 
+#include "AssetToolMain.h"
+
 #include <SFML/Graphics/Image.hpp>
 
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -436,14 +436,4 @@ void writeAll(const std::filesystem::path& root)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
-    const std::filesystem::path root = argc > 1 ? argv[1] : ".";
-    try {
-        writeAll(root);
-    } catch (const std::exception& error) {
-        std::cerr << "make_assets: " << error.what() << '\n';
-        return EXIT_FAILURE;
-    }
-    return EXIT_SUCCESS;
-}
+int main(int argc, char* argv[]) { return runAssetTool("make_assets", argc, argv, writeAll); }

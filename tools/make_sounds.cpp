@@ -5,15 +5,15 @@
 // Usage: make_sounds [output-directory]   (default: current directory)
 // The noise comes from fixed seeds, so the files come out the same each time.
 
+#include "AssetToolMain.h"
+
 #include <SFML/Audio/OutputSoundFile.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <numbers>
 #include <random>
 #include <stdexcept>
@@ -133,6 +133,30 @@ Samples beam()
     return scaledToPeak(foldLoop(seamless(1.0, at), 1.0), 0.7);
 }
 
+// Bubbles: short chirps rising in pitch, at random times over the whole sound.
+struct Bubbles {
+    std::uint32_t seed;
+    int count;
+    double within;              // seconds of the sound they fall in
+    double lowPitch, highPitch; // Hz at the start of a chirp
+    double length;              // seconds of each chirp
+    double loudness;
+    double rise;                // how fast the pitch climbs
+    double fade;                // seconds for a chirp to fall to 1/e
+};
+
+void addBubbles(Samples& sound, const Bubbles& bubbles)
+{
+    Noise when(bubbles.seed);
+    for (int bubble = 0; bubble < bubbles.count; ++bubble) {
+        const double pitch = when.uniform(bubbles.lowPitch, bubbles.highPitch);
+        addAt(sound, when.uniform(0.0, bubbles.within), bubbles.length, [&bubbles, pitch](double t) {
+            return bubbles.loudness * std::sin(2.0 * pi * pitch * (1.0 + bubbles.rise * t) * t) *
+                   std::exp(-t / bubbles.fade);
+        });
+    }
+}
+
 // Liquid leaving the nozzle: a hiss with small bubbles in it.
 Samples sprayLiquid()
 {
@@ -140,13 +164,8 @@ Samples sprayLiquid()
     HighPass high(1500.0);
     LowPass low(6000.0);
     Samples sound = seamless(1.0, [&](double) { return 0.5 * low(high(noise())); });
-    Noise when(22);
-    for (int bubble = 0; bubble < 16; ++bubble) {
-        const double pitch = when.uniform(400.0, 900.0);
-        addAt(sound, when.uniform(0.0, 1.0), 0.04, [pitch](double t) {
-            return 0.3 * std::sin(2.0 * pi * pitch * (1.0 + 4.0 * t) * t) * std::exp(-t / 0.012);
-        });
-    }
+    addBubbles(sound, {.seed = 22, .count = 16, .within = 1.0, .lowPitch = 400.0, .highPitch = 900.0, .length = 0.04,
+                       .loudness = 0.3, .rise = 4.0, .fade = 0.012});
     return scaledToPeak(foldLoop(sound, 1.0), 0.6);
 }
 
@@ -197,13 +216,8 @@ Samples flow()
     Samples sound = seamless(2.0, [&](double t) {
         return 0.8 * softer(soft(noise())) * (0.75 + 0.25 * std::sin(2.0 * pi * 0.5 * t));
     });
-    Noise when(52);
-    for (int bubble = 0; bubble < 14; ++bubble) {
-        const double pitch = when.uniform(300.0, 700.0);
-        addAt(sound, when.uniform(0.0, 2.0), 0.06, [pitch](double t) {
-            return 0.12 * std::sin(2.0 * pi * pitch * (1.0 + 6.0 * t) * t) * std::exp(-t / 0.02);
-        });
-    }
+    addBubbles(sound, {.seed = 52, .count = 14, .within = 2.0, .lowPitch = 300.0, .highPitch = 700.0, .length = 0.06,
+                       .loudness = 0.12, .rise = 6.0, .fade = 0.02});
     return scaledToPeak(foldLoop(sound, 2.0), 0.6);
 }
 
@@ -315,14 +329,4 @@ void writeAll(const std::filesystem::path& root)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
-    const std::filesystem::path root = argc > 1 ? argv[1] : ".";
-    try {
-        writeAll(root);
-    } catch (const std::exception& error) {
-        std::cerr << "make_sounds: " << error.what() << '\n';
-        return EXIT_FAILURE;
-    }
-    return EXIT_SUCCESS;
-}
+int main(int argc, char* argv[]) { return runAssetTool("make_sounds", argc, argv, writeAll); }
