@@ -126,18 +126,6 @@ start_play() {
   wait_until_landed
 }
 
-# hold_until SECONDS COMMAND...: repeats COMMAND (which captures and tests the
-# picture) until it succeeds or SECONDS have passed; true if it succeeded.
-hold_until() {
-  local deadline=$(($(now_ms) + $1 * 1000))
-  shift
-  while [ "$(now_ms)" -lt "$deadline" ]; do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
 # enemy_in_sight [X Y]: reads the window with FIND_ENEMY (find_enemy.cpp)
 # into parts, ex and ey (the drill enemy's pixels and its place in world
 # cells) and red (pure-red pixels about world cell (X, Y), or about the
