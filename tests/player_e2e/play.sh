@@ -35,11 +35,14 @@ point_at() {
 }
 
 # pixels FILE WIDTH HEIGHT X Y -> one "x y r g b" line per pixel of the box,
-# in window coordinates.
+# in window coordinates, row by row. The box must lie inside the picture.
+# Read as raw bytes: as text, the world's 500 x 500 took seconds, too slow
+# for a test to keep up with the game.
 pixels() {
-  convert "$1" -crop "$2x$3+$4+$5" +repage -alpha off -depth 8 txt:- |
-    sed -nE 's/^([0-9]+),([0-9]+): *\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/p' |
-    awk -v ox="$4" -v oy="$5" '{ print $1 + ox, $2 + oy, $3, $4, $5 }'
+  convert "$1" -crop "$2x$3+$4+$5" +repage -alpha off -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk -v w="$2" -v h="$3" -v ox="$4" -v oy="$5" '
+      { i = NR - 1; print ox + i % w, oy + int(i / w), $1, $2, $3 }
+      END { if (NR != w * h) { print "pixels: the box " w "x" h "+" ox "+" oy " is not inside the picture" > "/dev/stderr"; exit 1 } }'
 }
 
 # sprite_box FILE -> "left top right bottom" of everything in the open band
