@@ -41,8 +41,10 @@ xdotool mousemove 900 400
 readonly GROUND_BOX="60 26 410 $SURFACE_ROW"
 before="$PLAY_DIR/before.png"
 held="$PLAY_DIR/held.png"
-capture "$before"
-start_box=$(sprite_box "$before")
+# The gun turns toward the pointer, in the other window too, and the light
+# with it: the picture to compare with is the one drawn once it has turned.
+capture_settled "$before" 10 || give_up "the picture did not settle after the pointer moved"
+start_box=$SETTLED_BOX
 
 xdotool keydown d mousedown 1
 sleep 2

@@ -91,23 +91,41 @@ shows_none() {
 readonly RED_MARK='r >= 150 && g <= 20 && b <= 20' # beam red (255, 0, 0), a little shaded
 readonly WATER_BLUE='b >= 100 && b >= r + 60 && b >= g + 40'
 
-# The first frames can come before the world is filled: wait until the white
-# frame around the world is drawn and the player has landed on the dirt band
-# (its box in the open band reaches the ground and holds still).
-wait_until_landed() {
-  local shot="$PLAY_DIR/landing.png" last="" box
-  for _ in $(seq 1 120); do
+# capture_settled FILE SECONDS [CONDITION...]: captures the window into FILE
+# until the sprite box is the same in two captures a quarter second or more
+# apart, many frames even on a busy machine, and CONDITION holds for it (given
+# as its last argument); sets SETTLED_BOX. False if that does not come within
+# SECONDS. The game draws what it was told (the pointer moved, a key let go)
+# only with its next frame: a picture taken at once may show the one before.
+SETTLED_BOX=""
+capture_settled() {
+  local shot=$1 deadline=$(($(now_ms) + $2 * 1000)) last="" box
+  shift 2
+  while [ "$(now_ms)" -lt "$deadline" ]; do
     if capture "$shot"; then
       box=$(sprite_box "$shot")
-      if [ "$box" != "none" ] && [ "$(echo "$box" | cut -d' ' -f4)" -ge $((SURFACE_ROW - 3)) ] &&
-        [ "$box" = "$last" ]; then
+      if [ "$box" = "$last" ] && { [ "$#" -eq 0 ] || "$@" "$box"; }; then
+        SETTLED_BOX=$box
         return 0
       fi
       last=$box
     fi
     sleep 0.25
   done
-  give_up "the player did not land on the dirt band within 30 s"
+  return 1
+}
+
+# on_the_ground BOX: the sprite box reaches the dirt band.
+on_the_ground() {
+  [ "$1" != "none" ] && [ "$(echo "$1" | cut -d' ' -f4)" -ge $((SURFACE_ROW - 3)) ]
+}
+
+# The first frames can come before the world is filled: wait until the white
+# frame around the world is drawn and the player has landed on the dirt band
+# (its box in the open band reaches the ground and holds still).
+wait_until_landed() {
+  capture_settled "$PLAY_DIR/landing.png" 30 on_the_ground ||
+    give_up "the player did not land on the dirt band within 30 s"
 }
 
 # Every play-through starts from a seed of its own, so that the ground and
