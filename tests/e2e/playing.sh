@@ -147,6 +147,36 @@ now_ms() {
   echo $(($(date +%s%N) / 1000000))
 }
 
+# hold_until SECONDS COMMAND...: repeats COMMAND (which captures and tests the
+# picture) until it succeeds or SECONDS have passed; true if it succeeded.
+hold_until() {
+  local deadline=$(($(now_ms) + $1 * 1000))
+  shift
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# shows_pixel FILE X Y EXPECTED: captures the window into FILE; true when the
+# pixel at (X, Y) is EXPECTED. Made for hold_until.
+shows_pixel() {
+  import -window "$WINDOW_ID" "png:$1" 2>/dev/null && [ "$(pixel "$1" "$2" "$3")" = "$4" ]
+}
+
+# expect_pixel_within SECONDS WHAT FILE X Y EXPECTED: like expect_pixel, on
+# pictures captured until the pixel shows or SECONDS have passed. A window
+# just made is black until the game has drawn its first frame into it.
+expect_pixel_within() {
+  local seconds=$1 what=$2 shot=$3 x=$4 y=$5 expected=$6
+  if hold_until "$seconds" shows_pixel "$shot" "$x" "$y" "$expected"; then
+    pass "$what at ($x, $y) is $expected"
+  else
+    fail "$what at ($x, $y): expected $expected within $seconds s, saw $(pixel "$shot" "$x" "$y" 2>/dev/null || echo 'no picture')"
+  fi
+}
+
 # Sends the close button's request and expects a clean exit within a second.
 close_and_expect_clean_exit() {
   local started status elapsed

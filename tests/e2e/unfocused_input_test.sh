@@ -41,8 +41,10 @@ xdotool mousemove 900 400
 readonly GROUND_BOX="60 26 410 $SURFACE_ROW"
 before="$PLAY_DIR/before.png"
 held="$PLAY_DIR/held.png"
-capture "$before"
-start_box=$(sprite_box "$before")
+# The gun turns toward the pointer, in the other window too, and the light
+# with it: the picture to compare with is the one drawn once it has turned.
+capture_settled "$before" 10 || give_up "the picture did not settle after the pointer moved"
+start_box=$SETTLED_BOX
 
 xdotool keydown d mousedown 1
 sleep 2
@@ -60,17 +62,23 @@ if [ "$darkened" -lt 5 ]; then pass "the ground is whole ($darkened pixels darke
 # The same key and button, still held, count again once the game has the focus.
 xdotool windowfocus --sync "$WINDOW_ID"
 start_left=$(echo "$start_box" | cut -d' ' -f1)
-walked_and_firing() {
+# The beam's marks show only while it lands in the world: within two seconds
+# the player has walked to the world's right edge, and from there it points
+# out of it. Each picture counts for what it shows, the walk or the marks.
+walked=no
+fired=no
+walked_and_fired() {
   capture "$held" || return 1
   local left
   left=$(sprite_box "$held" | cut -d' ' -f1)
-  [ "$left" != "none" ] && [ "$left" -ge $((start_left + 10)) ] &&
-    [ "$(count_matching "$held" 500 500 150 50 "$RED_MARK")" -gt 0 ]
+  if [ "$left" != "none" ] && [ "$left" -ge $((start_left + 10)) ]; then walked=yes; fi
+  if [ "$(count_matching "$held" 500 500 150 50 "$RED_MARK")" -gt 0 ]; then fired=yes; fi
+  [ "$walked" = yes ] && [ "$fired" = yes ]
 }
-if hold_until 10 walked_and_firing; then
+if hold_until 10 walked_and_fired; then
   pass "with the focus back, D walks and the button fires"
 else
-  fail "with the focus back, the held key and button did nothing (now: $(sprite_box "$held"))"
+  fail "with the focus back, the held key and button did not both count (walked: $walked, beam marks: $fired; now: $(sprite_box "$held"))"
 fi
 xdotool keyup d mouseup 1
 

@@ -6,18 +6,23 @@
 # shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/playing.sh"
 
+# Empty for a window that is gone.
 geometry() {
-  xdotool getwindowgeometry "$1" | sed -n 's/ *Geometry: //p'
+  xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/ *Geometry: //p'
 }
-# The window is made anew for each switch: find the one there is now.
+# The window is made anew for each switch, and a search may still list the
+# one being closed, in any order: the window of the size asked for is the
+# one there is now.
 window_sized() {
-  local id
+  local ids id
   for _ in $(seq 1 100); do
-    id=$(xdotool search --onlyvisible --name '^Cinderwell$' 2>/dev/null | tail -n 1) || true
-    if [ -n "$id" ] && [ "$(geometry "$id")" = "$1" ]; then
-      WINDOW_ID=$id
-      return 0
-    fi
+    ids=$(xdotool search --onlyvisible --name '^Cinderwell$' 2>/dev/null) || true
+    for id in $ids; do
+      if [ "$(geometry "$id")" = "$1" ]; then
+        WINDOW_ID=$id
+        return 0
+      fi
+    done
     sleep 0.1
   done
   return 1
@@ -50,10 +55,9 @@ xdotool key F11
 screen=$(xdotool getdisplaygeometry | tr ' ' x)
 if window_sized "$screen"; then pass "F11: full screen at $screen"; else fail "F11 did not fill the $screen screen"; fi
 if kept 'fullscreen = yes'; then pass "full screen is kept"; else fail "the settings do not say fullscreen = yes"; fi
-shot="$PLAY_DIR/full.png"
-import -window "$WINDOW_ID" "png:$shot"
-# The logical picture is stretched: the world frame's corner (148, 48) lands at 1.6 times.
-expect_pixel "world frame, stretched" "$shot" 237 82 "255,255,255"
+# The logical picture is stretched: the world frame's corner (148, 48) lands
+# at 1.6 times. The new window is black until the game's first frame in it.
+expect_pixel_within 10 "world frame, stretched" "$PLAY_DIR/full.png" 237 82 "255,255,255"
 
 xdotool windowfocus --sync "$WINDOW_ID"
 xdotool key F11

@@ -35,11 +35,14 @@ point_at() {
 }
 
 # pixels FILE WIDTH HEIGHT X Y -> one "x y r g b" line per pixel of the box,
-# in window coordinates.
+# in window coordinates, row by row. The box must lie inside the picture.
+# Read as raw bytes: as text, the world's 500 x 500 took seconds, too slow
+# for a test to keep up with the game.
 pixels() {
-  convert "$1" -crop "$2x$3+$4+$5" +repage -alpha off -depth 8 txt:- |
-    sed -nE 's/^([0-9]+),([0-9]+): *\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3 \4 \5/p' |
-    awk -v ox="$4" -v oy="$5" '{ print $1 + ox, $2 + oy, $3, $4, $5 }'
+  convert "$1" -crop "$2x$3+$4+$5" +repage -alpha off -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk -v w="$2" -v h="$3" -v ox="$4" -v oy="$5" '
+      { i = NR - 1; print ox + i % w, oy + int(i / w), $1, $2, $3 }
+      END { if (NR != w * h) { print "pixels: the box " w "x" h "+" ox "+" oy " is not inside the picture" > "/dev/stderr"; exit 1 } }'
 }
 
 # sprite_box FILE -> "left top right bottom" of everything in the open band
@@ -88,23 +91,41 @@ shows_none() {
 readonly RED_MARK='r >= 150 && g <= 20 && b <= 20' # beam red (255, 0, 0), a little shaded
 readonly WATER_BLUE='b >= 100 && b >= r + 60 && b >= g + 40'
 
-# The first frames can come before the world is filled: wait until the white
-# frame around the world is drawn and the player has landed on the dirt band
-# (its box in the open band reaches the ground and holds still).
-wait_until_landed() {
-  local shot="$PLAY_DIR/landing.png" last="" box
-  for _ in $(seq 1 120); do
+# capture_settled FILE SECONDS [CONDITION...]: captures the window into FILE
+# until the sprite box is the same in two captures a quarter second or more
+# apart, many frames even on a busy machine, and CONDITION holds for it (given
+# as its last argument); sets SETTLED_BOX. False if that does not come within
+# SECONDS. The game draws what it was told (the pointer moved, a key let go)
+# only with its next frame: a picture taken at once may show the one before.
+SETTLED_BOX=""
+capture_settled() {
+  local shot=$1 deadline=$(($(now_ms) + $2 * 1000)) last="" box
+  shift 2
+  while [ "$(now_ms)" -lt "$deadline" ]; do
     if capture "$shot"; then
       box=$(sprite_box "$shot")
-      if [ "$box" != "none" ] && [ "$(echo "$box" | cut -d' ' -f4)" -ge $((SURFACE_ROW - 3)) ] &&
-        [ "$box" = "$last" ]; then
+      if [ "$box" = "$last" ] && { [ "$#" -eq 0 ] || "$@" "$box"; }; then
+        SETTLED_BOX=$box
         return 0
       fi
       last=$box
     fi
     sleep 0.25
   done
-  give_up "the player did not land on the dirt band within 30 s"
+  return 1
+}
+
+# on_the_ground BOX: the sprite box reaches the dirt band.
+on_the_ground() {
+  [ "$1" != "none" ] && [ "$(echo "$1" | cut -d' ' -f4)" -ge $((SURFACE_ROW - 3)) ]
+}
+
+# The first frames can come before the world is filled: wait until the white
+# frame around the world is drawn and the player has landed on the dirt band
+# (its box in the open band reaches the ground and holds still).
+wait_until_landed() {
+  capture_settled "$PLAY_DIR/landing.png" 30 on_the_ground ||
+    give_up "the player did not land on the dirt band within 30 s"
 }
 
 # Every play-through starts from a seed of its own, so that the ground and
@@ -124,18 +145,6 @@ start_play() {
   # The pointer to the right of the body: it faces right, the gun points right.
   point_at 600 "$BODY_CENTRE_Y"
   wait_until_landed
-}
-
-# hold_until SECONDS COMMAND...: repeats COMMAND (which captures and tests the
-# picture) until it succeeds or SECONDS have passed; true if it succeeded.
-hold_until() {
-  local deadline=$(($(now_ms) + $1 * 1000))
-  shift
-  while [ "$(now_ms)" -lt "$deadline" ]; do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
 }
 
 # enemy_in_sight [X Y]: reads the window with FIND_ENEMY (find_enemy.cpp)
