@@ -13,12 +13,8 @@ gtest_discover_tests(audio_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS audio)
 # a file by OpenAL Soft and read back with sox; and the game without sound.
 if(TARGET request_close)
   foreach(scenario hearing start_muted no_sound)
-    add_test(NAME audio_e2e_${scenario}
-             COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/audio_e2e/${scenario}_test.sh)
-    set_tests_properties(audio_e2e_${scenario} PROPERTIES
-      LABELS display
-      TIMEOUT 240
-      ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;FIND_ENEMY=$<TARGET_FILE:find_enemy>")
+    add_play_test(audio_e2e_${scenario} ${CMAKE_CURRENT_SOURCE_DIR}/audio_e2e/${scenario}_test.sh 240
+                  FIND_ENEMY=$<TARGET_FILE:find_enemy>)
   endforeach()
 endif()
 

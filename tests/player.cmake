@@ -21,18 +21,10 @@ if(TARGET request_close)
   add_executable(find_enemy player_e2e/find_enemy.cpp)
   target_link_libraries(find_enemy PRIVATE sfml-graphics X11::X11)
   foreach(scenario walk_right dig spray_water dig_down enemy)
-    add_test(NAME player_e2e_${scenario}
-             COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/player_e2e/${scenario}_test.sh)
-    set_tests_properties(player_e2e_${scenario} PROPERTIES
-      LABELS display
-      TIMEOUT 240
-      ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;FIND_ENEMY=$<TARGET_FILE:find_enemy>")
+    add_play_test(player_e2e_${scenario} ${CMAKE_CURRENT_SOURCE_DIR}/player_e2e/${scenario}_test.sh 240
+                  FIND_ENEMY=$<TARGET_FILE:find_enemy>)
   endforeach()
 
   # A recorded play replayed without a window and in it; damaged recordings.
-  add_test(NAME e2e_replay COMMAND ${with_xvfb} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/replay_test.sh)
-  set_tests_properties(e2e_replay PROPERTIES
-    LABELS display
-    TIMEOUT 300
-    ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR};REQUEST_CLOSE=$<TARGET_FILE:request_close>;FIND_ENEMY=$<TARGET_FILE:find_enemy>")
+  add_play_test(e2e_replay ${CMAKE_CURRENT_SOURCE_DIR}/e2e/replay_test.sh 300 FIND_ENEMY=$<TARGET_FILE:find_enemy>)
 endif()
