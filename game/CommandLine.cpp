@@ -1,7 +1,8 @@
 #include "CommandLine.h"
 
+#include "TextParsing.h"
+
 #include <array>
-#include <charconv>
 
 #ifndef CINDERWELL_VERSION
 #error "the build defines CINDERWELL_VERSION from the project's version"
@@ -79,14 +80,7 @@ const Option* findOption(std::string_view name)
 
 std::optional<std::uint32_t> parseSide(std::string_view digits)
 {
-    std::uint32_t value = 0;
-    const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    if (value < minimumWindowSide || value > maximumWindowSide)
-        return std::nullopt;
-    return value;
+    return wholeNumber<std::uint32_t>(digits, minimumWindowSide, maximumWindowSide);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "KeyBindings.h"
 
+#include "TextParsing.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -62,16 +64,6 @@ bool sameLetters(std::string_view a, std::string_view b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 std::size_t indexOf(Action action)

@@ -1,20 +1,11 @@
 #include "RunOptions.h"
 
-#include <charconv>
+#include "TextParsing.h"
+
 #include <limits>
 #include <string_view>
 
 namespace {
-
-template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text, Number least, Number most)
-{
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
-        return std::nullopt;
-    return value;
-}
 
 constexpr std::int32_t mostWorkers = 256;
 

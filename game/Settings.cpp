@@ -1,9 +1,10 @@
 #include "Settings.h"
 
+#include "TextParsing.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -17,16 +18,6 @@ namespace {
 constexpr std::uintmax_t largestFile = 64 * 1024;
 constexpr std::size_t longestShownName = 40;
 constexpr std::string_view keyPrefix = "key_";
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // A name or value from the file as it may be shown on a terminal: no control
 // characters, and not too long.
@@ -56,16 +47,6 @@ std::optional<bool> parseSwitch(std::string_view text)
     if (value == "no" || value == "false" || value == "off" || value == "0")
         return false;
     return std::nullopt;
-}
-
-std::optional<std::int32_t> parsePercent(std::string_view text)
-{
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < 0 || value > 100)
-        return std::nullopt;
-    return value;
 }
 
 std::string switchText(bool on)
@@ -111,7 +92,7 @@ std::optional<std::string> applySetting(Settings& settings, std::string_view nam
         return std::nullopt;
     }
     if (name == "volume") {
-        const auto percent = parsePercent(value);
+        const auto percent = wholeNumber<std::int32_t>(value, 0, 100);
         if (!percent)
             return bad("a whole number from 0 to 100");
         settings.volume = *percent;
