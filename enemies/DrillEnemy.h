@@ -73,9 +73,11 @@ public:
     // since a texture needs the graphics context that a window brings.
     static bool imagesWanted;
 
-private:
-    // More than worldMargin cells beyond an edge of the grid.
+    // More than worldMargin cells beyond an edge of the grid: gone without a
+    // burst.
     bool hasLeftWorld() const;
+
+private:
     void eat(Particle& particle);
     std::int32_t beamMarksAround() const;
     // Along the heading at speed; x and y follow the exact position, truncated.

@@ -25,13 +25,6 @@ SprayKind sprayOf(Material material)
     return material >= Material::Dirt && material <= Material::Fire ? SprayKind::Solid : SprayKind::None;
 }
 
-bool outsideWorld(const DrillEnemy& enemy, const ParticleGrid& grid)
-{
-    const std::int64_t margin = DrillEnemy::worldMargin;
-    return enemy.x < -margin || enemy.x > std::int64_t{grid.width} + margin || enemy.y < -margin ||
-           enemy.y > std::int64_t{grid.height} + margin;
-}
-
 // An enemy's centre from the player's centre, in cells; taken wide, since an
 // enemy may stray far outside the world.
 SoundSource sourceAt(const DrillEnemy& enemy, const Player& player)
@@ -147,7 +140,7 @@ SoundScene GameSound::sceneOf(const Game& game, const InputState& input, const S
         const DrillEnemy& enemy = game.enemies[slot];
         if (enemy.health > 0)
             scene.drills[slot] = sourceAt(enemy, player);
-        else if (burstThisPass(before.enemyAlive[slot], false, outsideWorld(enemy, grid)))
+        else if (burstThisPass(before.enemyAlive[slot], false, enemy.hasLeftWorld()))
             scene.bursts[slot] = sourceAt(enemy, player);
     }
     scene.hurt = hurtBeyondBreath(before.health, player.health, before.air, player.air);
