@@ -4,12 +4,6 @@
 
 namespace {
 
-bool isLiquidTag(std::uint8_t tag)
-{
-    return tag == ParticleGrid::materialTag(Material::Water) || tag == ParticleGrid::materialTag(Material::Acid) ||
-           tag == ParticleGrid::materialTag(Material::Oil);
-}
-
 // The first multiple of `step` at or above value (value >= 0).
 std::int64_t roundUp(std::int64_t value, std::int64_t step) { return (value + step - 1) / step; }
 
@@ -61,7 +55,7 @@ NearbyCells::Counts NearbyCells::sample(const ParticleGrid& grid, std::int32_t c
             const std::uint8_t tag = grid.tagAt(grid.indexOf(x, y));
             counts.fire += tag == fire ? 1 : 0;
             std::uint8_t& before = kept[column];
-            if (hasLast && last.holds(column, row) && tag != before && (isLiquidTag(tag) || isLiquidTag(before)))
+            if (hasLast && last.holds(column, row) && tag != before && (isLiquid(static_cast<Material>(tag)) || isLiquid(static_cast<Material>(before))))
                 ++counts.flow;
             before = tag;
         }
