@@ -22,6 +22,13 @@ struct WindowSize {
 inline constexpr std::uint32_t minimumWindowSide = 100;
 inline constexpr std::uint32_t maximumWindowSide = 16384;
 
+// Each side within the limits above.
+constexpr bool isOpenableWindowSize(WindowSize size)
+{
+    auto fits = [](std::uint32_t side) { return side >= minimumWindowSide && side <= maximumWindowSide; };
+    return fits(size.width) && fits(size.height);
+}
+
 // "WIDTHxHEIGHT" in decimal, each side within the limits above.
 std::optional<WindowSize> parseWindowSize(std::string_view text);
 std::string formatWindowSize(WindowSize size);

@@ -83,6 +83,7 @@ PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const CommandL
     // A size asked for on the command line means a window, unless full screen is asked for too.
     if (options.fullscreen || (settings.fullscreen && !options.window))
         renderer.setFullscreen(true);
+    writeOverlayTexts(renderer.overlay);
     showOverlay(renderer);
 }
 
@@ -112,7 +113,7 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
     pause = afterFocus(pause, renderer.window->hasFocus(), settings.pauseOnFocusLoss);
     if (!renderer.fullscreen) {
         const WindowSize now{renderer.currentWidth, renderer.currentHeight};
-        if (parseWindowSize(formatWindowSize(now))) // within the sizes the game opens
+        if (isOpenableWindowSize(now))
             lastWindowedSize = now;
     }
     const bool runs = worldRuns(pause);
@@ -157,8 +158,12 @@ void PlayControls::showOverlay(Renderer& renderer) const
     overlay.paused = screen == PauseScreen::Paused;
     overlay.help = screen == PauseScreen::Help;
     overlay.helpHint = firstStart && sinceStart.getElapsedTime().asSeconds() < helpHintSeconds;
-    if (!overlay.helpHint && !overlay.paused && !overlay.help)
-        return;
+}
+
+// The keys are those of the settings for the whole run: their texts are
+// written once.
+void PlayControls::writeOverlayTexts(Overlay& overlay) const
+{
     overlay.hintText = keysOf(settings.keys, Action::Help) + ": help";
     overlay.pausedKeys = pausedKeysLine(settings.keys);
     overlay.closeHelp = keysOf(settings.keys, Action::Help) + " or " + keysOf(settings.keys, Action::Pause) +

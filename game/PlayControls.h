@@ -13,6 +13,7 @@
 class Game;
 class PausableClock;
 class Renderer;
+struct Overlay;
 
 // The player's commands around the game itself: pause, help, full screen,
 // mute, and the settings kept between runs. Made by the entry point after
@@ -38,6 +39,7 @@ private:
     void toggleMute();
     void save();
     void showOverlay(Renderer& renderer) const;
+    void writeOverlayTexts(Overlay& overlay) const;
 
     Game& game;
     SettingsFile file;
