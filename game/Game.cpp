@@ -183,13 +183,19 @@ PassRecord Game::takePass() const
     PassRecord pass;
     pass.input = pollInput();
     pass.focused = renderer->window->hasFocus();
-    pass.spawnDue = spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval);
+    pass.spawnDue = spawnDueNow();
     return pass;
 }
 
-void Game::runPass(const InputState& input)
+void Game::runPass(const InputState& input) { playPass(PassRecord{input, true, spawnDueNow()}); }
+
+bool Game::spawnDueNow() const { return spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval); }
+
+// The window's close button, or a signal to end.
+void Game::quitWhenAsked()
 {
-    playPass(PassRecord{input, true, spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval)});
+    if ((renderer && renderer->quitRequested) || ShutdownSignals::received() != 0)
+        quit = true;
 }
 
 // A close request, or a signal to end, still lets the pass run to its end,
@@ -203,8 +209,7 @@ void Game::playPass(const PassRecord& pass)
         spawnEnemy();
         spawnClock.restart();
     }
-    if ((renderer && renderer->quitRequested) || ShutdownSignals::received() != 0)
-        quit = true;
+    quitWhenAsked();
     selectedMaterial = selectMaterial(selectedMaterial, input.digitHeld);
     if (renderer)
         renderer->selectedMaterial = selectedMaterial;
@@ -257,8 +262,7 @@ void Game::finishRecording()
 
 void Game::runPausedPass()
 {
-    if (renderer->quitRequested || ShutdownSignals::received() != 0)
-        quit = true;
+    quitWhenAsked();
     renderer->drawFrame();
 }
 

@@ -112,6 +112,9 @@ private:
     void publishWorld();
     // A pass while paused: nothing moves, the frame is drawn, a close request counts.
     void runPausedPass();
+    // The spawn clock has run out.
+    bool spawnDueNow() const;
+    void quitWhenAsked();
     void stepWorldWhenDue();
     void steerPlayer(const InputState& input);
     void useTools(const InputState& input);
