@@ -70,6 +70,25 @@ else
   fail "an enemy came $(($(now_ms) - resumed)) ms after the pause ended: the pause counted toward the spawn"
 fi
 
+world_moves() {
+  capture "$later" && [ "$(world_differs "$first" "$later")" -gt 0 ]
+}
+
+# pause_and_go_on SECONDS WHILE STOOD_STILL GOES_ON: Esc pauses the game (WHILE
+# says what is going on, for the messages), the world stands still for
+# SECONDS, and after a second Esc it moves again; passes with the last two
+# texts.
+pause_and_go_on() {
+  local seconds=$1 while=$2 stood_still=$3 goes_on=$4 moved
+  press_escape_until dimmed "$first" || give_up "Esc did not pause$while"
+  sleep "$seconds"
+  capture "$later"
+  moved=$(world_differs "$first" "$later")
+  if [ "$moved" = 0 ]; then pass "$stood_still"; else fail "$moved world pixels changed while paused$while"; fi
+  press_escape_until undimmed "$first" || give_up "Esc did not end the pause"
+  if hold_until 5 world_moves; then pass "$goes_on"; else fail "nothing moved after the second Esc"; fi
+}
+
 # Water sprayed into the air, still falling when the pause begins, keeps its place.
 point_at 600 "$BODY_CENTRE_Y"
 wait_until_landed
@@ -80,26 +99,12 @@ xdotool keyup 3
 xdotool mousedown 3
 hold_until 10 shows_at_least 20 "$shot" 248 41 200 52 "$WATER_BLUE" || give_up "no water was sprayed"
 xdotool mouseup 3
-press_escape_until dimmed "$first" || give_up "Esc did not pause"
-sleep 2
-capture "$later"
-moved=$(world_differs "$first" "$later")
-if [ "$moved" = 0 ]; then pass "the water poured just before stood still"; else fail "$moved world pixels changed while paused"; fi
-press_escape_until undimmed "$first" || give_up "Esc did not end the pause"
-world_moves() {
-  capture "$later" && [ "$(world_differs "$first" "$later")" -gt 0 ]
-}
-if hold_until 5 world_moves; then pass "after Esc the world goes on"; else fail "nothing moved after the second Esc"; fi
+pause_and_go_on 2 "" "the water poured just before stood still" "after Esc the world goes on"
 
 # An enemy on screen stops with everything else, and goes on after Esc.
 hold_until 40 enemy_in_sight || give_up "no enemy came within 40 s"
-press_escape_until dimmed "$first" || give_up "Esc did not pause with an enemy in sight"
-sleep 1.5
-capture "$later"
-moved=$(world_differs "$first" "$later")
-if [ "$moved" = 0 ]; then pass "the enemy at world ($ex, $ey) and the world stood still"; else fail "$moved world pixels changed while paused with an enemy in sight"; fi
-press_escape_until undimmed "$first" || give_up "Esc did not end the pause"
-if hold_until 5 world_moves; then pass "after Esc the enemy and the world go on"; else fail "nothing moved after the second Esc"; fi
+pause_and_go_on 1.5 " with an enemy in sight" "the enemy at world ($ex, $ey) and the world stood still" \
+  "after Esc the enemy and the world go on"
 
 # Closing the window quits at once, paused or not.
 press_escape_until dimmed "$first" || give_up "Esc did not pause"
