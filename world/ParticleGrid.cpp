@@ -1,9 +1,9 @@
 #include "ParticleGrid.h"
 
 #include "MaterialRules.h"
+#include "PassableTags.h"
 
 #include <algorithm>
-#include <cstring>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
@@ -141,26 +141,24 @@ void ParticleGrid::updateColors()
     refreshColors(0, cellCount(), false);
 }
 
-// Eight tags at a time: between steps only the few cells the player, the
-// enemies and the beam touched are stale.
+// Between steps only the few cells the player, the enemies and the beam
+// touched are stale: the rest is passed a stretch at a time.
 void ParticleGrid::settleTouchedCells()
 {
     if (!cellsTouched)
         return;
     cellsTouched = false;
-    constexpr std::uint64_t staleBits = 0x0101010101010101ull * tagStaleBit;
     const auto count = static_cast<std::size_t>(cellCount());
-    for (std::size_t first = 0; first < count; first += 8) {
-        const std::size_t end = std::min(first + 8, count);
-        if (end - first == 8) {
-            std::uint64_t word;
-            std::memcpy(&word, &cellTags[first], sizeof word);
-            if ((word & staleBits) == 0)
-                continue;
+    for (std::size_t cell = 0; cell < count;) {
+        const std::int64_t untouched =
+            cell % 8 == 0 ? passableTags(&cellTags[cell], static_cast<std::int64_t>(count - cell), tagStaleBit, 0) : 0;
+        if (untouched > 0) {
+            cell += static_cast<std::size_t>(untouched);
+            continue;
         }
-        for (std::size_t cell = first; cell < end; ++cell)
-            if (cellTags[cell] & tagStaleBit)
-                refreshTag(particles[static_cast<std::size_t>(cells[cell])], true);
+        if (cellTags[cell] & tagStaleBit)
+            refreshTag(particles[static_cast<std::size_t>(cells[cell])], true);
+        ++cell;
     }
 }
 
@@ -169,35 +167,17 @@ void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCe
     refreshColors(firstCell, endCell, true);
 }
 
-namespace {
-
-// Whether none of the 32 tags from `tags` is stale, asked of four words at once.
-bool noneStale(const std::uint8_t* tags)
-{
-    std::uint64_t words[4];
-    std::memcpy(words, tags, sizeof words);
-    constexpr std::uint64_t staleBits = 0x0101010101010101ull * ParticleGrid::tagStaleBit;
-    return ((words[0] | words[1] | words[2] | words[3]) & staleBits) == 0;
-}
-
-} // namespace
-
-// Thirty-two, then eight tags at a time: in a step most raster entries moved
-// along with their particles and only a few went stale.
+// In a step most raster entries moved along with their particles and only a
+// few went stale: whole stretches without a stale one are passed at once.
 void ParticleGrid::refreshColors(std::int32_t firstCell, std::int32_t endCell, bool onlyStale)
 {
-    constexpr std::uint64_t staleBits = 0x0101010101010101ull * tagStaleBit;
     const auto end = static_cast<std::size_t>(endCell);
     for (auto i = static_cast<std::size_t>(firstCell); i < end; ++i) {
-        if (onlyStale && i % 32 == 0 && i + 32 <= end && noneStale(&cellTags[i])) {
-            i += 31; // a whole stretch of the raster that moved with its particles
-            continue;
-        }
-        if (onlyStale && i % 8 == 0 && i + 8 <= end) {
-            std::uint64_t word;
-            std::memcpy(&word, &cellTags[i], sizeof word);
-            if ((word & staleBits) == 0) {
-                i += 7;
+        if (onlyStale && i % 8 == 0) { // a stretch is asked of at its start only
+            const std::int64_t fresh =
+                passableTags(&cellTags[i], static_cast<std::int64_t>(end - i), tagStaleBit, 0);
+            if (fresh > 0) {
+                i += static_cast<std::size_t>(fresh) - 1;
                 continue;
             }
         }

@@ -1,6 +1,7 @@
 #include "WorldStep.h"
 
 #include "MaterialRules.h"
+#include "PassableTags.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -325,44 +326,19 @@ void WorldStep::sweepBand(const Band& band, std::mt19937& rng)
     }
 }
 
-namespace {
-
-// Whether the 32 tags from `tags` all carry the mark `done`, asked of four
-// words at once.
-bool allDone(const std::uint8_t* tags, std::uint8_t done)
-{
-    std::uint64_t words[4];
-    std::memcpy(words, tags, sizeof words);
-    const std::uint64_t marks = 0x8080808080808080ull;
-    if (done != 0)
-        return (words[0] & words[1] & words[2] & words[3] & marks) == marks;
-    return ((words[0] | words[1] | words[2] | words[3]) & marks) == 0;
-}
-
-} // namespace
-
 // Updates the particles in [first, end) that are not done yet; holes are only
 // marked. Returns whether any particle was updated (and may have pushed
 // another one back).
 bool WorldStep::sweepCells(std::int32_t first, std::int32_t end, std::mt19937& rng, Reach reach)
 {
     const std::uint8_t* tags = grid.cellTags.data();
-    const std::uint64_t markBits = 0x8080808080808080ull;
-    const std::uint64_t allMarked = target ? markBits : 0;
     bool updated = false;
     std::int32_t cell = first;
     while (cell < end) {
-        if (cell + 32 <= end && allDone(tags + cell, target)) {
-            cell += 32; // after the bands, almost every stretch of the world
+        // After the bands, almost every stretch of the world is done.
+        if (const std::int64_t done = passableTags(tags + cell, end - cell, ParticleGrid::tagMarkBit, target)) {
+            cell += static_cast<std::int32_t>(done);
             continue;
-        }
-        if (cell + 8 <= end) {
-            std::uint64_t word;
-            std::memcpy(&word, tags + cell, sizeof word);
-            if ((word & markBits) == allMarked) {
-                cell += 8;
-                continue;
-            }
         }
         std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
         if ((tag & ParticleGrid::tagMarkBit) != target) {
