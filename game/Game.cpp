@@ -234,7 +234,13 @@ std::uint64_t Game::checksum() const { return stateChecksum(*grid, *player, enem
 
 RecordingHeader Game::recordingHeader() const
 {
-    return RecordingHeader{gameVersion, seed, grid->width, grid->height, framesPerStep, StepKind::Banded};
+    return recordingHeaderFor(seed, grid->width, grid->height, framesPerStep);
+}
+
+RecordingHeader Game::recordingHeaderFor(std::uint32_t seed, std::int32_t worldWidth, std::int32_t worldHeight,
+                                         std::int32_t framesPerStep)
+{
+    return RecordingHeader{gameVersion, seed, worldWidth, worldHeight, framesPerStep, StepKind::Banded};
 }
 
 // Every pass is written as soon as it is done, a checksum with every

@@ -63,8 +63,10 @@ public:
     void finishRecording();
     // The checksum of the run's state (see StateChecksum.h).
     std::uint64_t checksum() const;
-    // The recording's header for this run.
+    // The recording's header for this run, and for a run yet to be made.
     RecordingHeader recordingHeader() const;
+    static RecordingHeader recordingHeaderFor(std::uint32_t seed, std::int32_t worldWidth, std::int32_t worldHeight,
+                                              std::int32_t framesPerStep);
     // Every live enemy's turn: drill, count beam marks, steer, move.
     void moveEnemies();
 

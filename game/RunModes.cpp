@@ -2,7 +2,6 @@
 
 #include "Game.h"
 #include "GameSound.h"
-#include "GameVersion.h"
 #include "PassLogic.h"
 #include "PlayControls.h"
 #include "StartUp.h"
@@ -45,8 +44,7 @@ int playRecorded(const RunOptions& options, const CommandLineOptions& commandLin
     // The files are made before the window opens: a --record that cannot
     // be written stops the run before it starts.
     const std::uint32_t seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
-    auto recorder = std::make_unique<RecordingWriter>(
-        RecordingHeader{gameVersion, seed, worldSize, worldSize, 1, StepKind::Banded});
+    auto recorder = std::make_unique<RecordingWriter>(Game::recordingHeaderFor(seed, worldSize, worldSize, 1));
     if (options.record && !recorder->addFile(*options.record))
         return 2;
     if (const auto lastRun = lastRunPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")))
