@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MaterialRules.h"
 #include "ParticleGrid.h"
 
 #include <array>
@@ -33,10 +34,12 @@ public:
         return row > 0 && row + 1 < height && column + lanes <= width;
     }
     // Bit k of `waiting` is set when cell + k is not done yet in this step
-    // (its mark is not `done`); of `acting`, when it is also not quiet.
+    // (its mark is not `done`). `firstActing` is the first lane that waits and
+    // is not quiet, or `lanes` when there is none: what lies beyond it is not
+    // asked, since its update may change that.
     struct Sixteen {
         std::uint32_t waiting;
-        std::uint32_t acting;
+        std::int32_t firstActing;
     };
     Sixteen look(std::int32_t cell, std::int32_t column, std::uint8_t done) const;
     // Flips the step mark of the cells cell + k for each bit k of `which`.
@@ -54,7 +57,6 @@ private:
     bool hasGroundBelow(std::int32_t cell) const;
     bool isHeldBySides(std::int32_t cell, std::int32_t column) const;
     bool isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
-    static const std::array<std::uint16_t, 16>& occupantsTaken();
 
     ByteLanes loadTags(std::int32_t cell) const;
     ByteLanes loadLife(std::int32_t cell) const;
@@ -113,7 +115,7 @@ inline bool QuietCells::isHeldBySides(std::int32_t cell, std::int32_t column) co
 // gives way to the particle in cell; the edges of the world never do.
 inline bool QuietCells::isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
 {
-    const std::uint16_t takes = occupantsTaken()[tag & ParticleGrid::tagMaterialBits];
+    const std::uint16_t takes = occupantsTaken[tag & ParticleGrid::tagMaterialBits];
     auto givesWayAt = [&](std::int32_t neighbour) {
         return ((takes >> (tags[neighbour] & ParticleGrid::tagMaterialBits)) & 1u) != 0;
     };
@@ -191,38 +193,43 @@ inline std::uint32_t QuietCells::bitsOf(ByteLanes lanesSet)
 #endif
 }
 
-// Holes and cells done already are told apart first, and the dearer tests
-// are made only when some lane needs them.
+// Lanes that surely act (neither a hole, nor dirt at rest, nor settled) are
+// told first from the tag alone; the dearer tests are made only for the
+// lanes before the first of those, and only when such a lane needs them.
 inline QuietCells::Sixteen QuietCells::look(std::int32_t cell, std::int32_t column, std::uint8_t done) const
 {
     const ByteLanes tag = loadTags(cell);
     const ByteLanes material = tag & ParticleGrid::tagMaterialBits;
     const std::uint32_t waiting = bitsOf(std::bit_cast<ByteLanes>((tag & ParticleGrid::tagMarkBit) != done));
-    std::uint32_t acting = waiting & ~bitsOf(std::bit_cast<ByteLanes>(material == 0));
-    if (acting == 0)
-        return {waiting, 0};
+    const std::uint32_t candidates = waiting & ~bitsOf(std::bit_cast<ByteLanes>(material == 0));
+    if (candidates == 0)
+        return {waiting, lanes};
+    const ByteLanes restingDirt = std::bit_cast<ByteLanes>(
+        (tag & (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit)) == (dirtTag | ParticleGrid::tagRestingBit));
+    const ByteLanes settled = std::bit_cast<ByteLanes>((tag & ParticleGrid::tagSettledBit) != 0);
+    const std::uint32_t surelyActing = candidates & ~bitsOf(restingDirt | settled);
+    const std::uint32_t upToFirstSure = surelyActing != 0 ? (surelyActing ^ (surelyActing - 1)) : ~0u;
+    std::uint32_t acting = surelyActing & upToFirstSure;
+    const std::uint32_t doubtful = candidates & ~surelyActing & upToFirstSure;
+    if (doubtful == 0)
+        return {waiting, std::countr_zero(acting | (1u << lanes))};
 
     constexpr ByteLanes firstLane = {0xFF};
     constexpr ByteLanes lastLane = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF};
     const ByteLanes hasLeft = column == 0 ? ~firstLane : ~ByteLanes{};
     const ByteLanes hasRight = column + lanes == width ? ~lastLane : ~ByteLanes{};
     const ByteLanes below = loadTags(cell + width) & ParticleGrid::tagMaterialBits;
-
-    const ByteLanes restingDirt = std::bit_cast<ByteLanes>((tag & (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit)) ==
-                                                           (dirtTag | ParticleGrid::tagRestingBit));
-    if ((acting & bitsOf(restingDirt)) != 0) {
-        acting &= ~bitsOf(restingDirt & std::bit_cast<ByteLanes>(below == dirtTag));
-        if ((acting & bitsOf(restingDirt)) != 0)
-            acting &= ~bitsOf(restingDirt & isHeldBySidesLanes(cell, hasLeft, hasRight));
-    }
-    const ByteLanes settled = std::bit_cast<ByteLanes>((tag & ParticleGrid::tagSettledBit) != 0);
-    if ((acting & bitsOf(settled)) != 0) {
+    std::uint32_t doubtfulDirt = doubtful & bitsOf(restingDirt & std::bit_cast<ByteLanes>(below != dirtTag));
+    if (doubtfulDirt != 0)
+        acting |= doubtfulDirt & ~bitsOf(isHeldBySidesLanes(cell, hasLeft, hasRight));
+    const std::uint32_t doubtfulSettled = doubtful & bitsOf(settled);
+    if (doubtfulSettled != 0) {
         const ByteLanes boxedIn = ~(givesWay(material, loadTags(cell - 1) & ParticleGrid::tagMaterialBits) & hasLeft) &
                                   ~(givesWay(material, loadTags(cell + 1) & ParticleGrid::tagMaterialBits) & hasRight) &
                                   ~givesWay(material, below);
-        acting &= ~bitsOf(settled & boxedIn);
+        acting |= doubtfulSettled & ~bitsOf(boxedIn);
     }
-    return {waiting, acting};
+    return {waiting, std::countr_zero(acting | (1u << lanes))};
 }
 
 // The lanes' marks are flipped eight at a time: lane k of a half gets bit k
@@ -240,19 +247,4 @@ inline void QuietCells::flipMarks(std::int32_t cell, std::uint32_t which) const
     halves[0] ^= marksOf(which);
     halves[1] ^= marksOf(which >> 8);
     std::memcpy(tags + cell, halves, sizeof halves);
-}
-
-// The material rules' who-gives-way-to-whom, one bit per occupant tag, so
-// that the scan asks it without a call.
-inline const std::array<std::uint16_t, 16>& QuietCells::occupantsTaken()
-{
-    static const std::array<std::uint16_t, 16> table = [] {
-        std::array<std::uint16_t, 16> taken{};
-        for (std::uint8_t mover = 0; mover < taken.size(); ++mover)
-            for (std::uint8_t occupant = 0; occupant <= ParticleGrid::tagMaterialBits; ++occupant)
-                if (givesWayTo(static_cast<Material>(mover), occupant))
-                    taken[mover] = static_cast<std::uint16_t>(taken[mover] | (1u << occupant));
-        return taken;
-    }();
-    return table;
 }

@@ -140,9 +140,22 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
             fetchRow(row + prefetchRows);
         bool rowActed = false;
         const std::int32_t first = row * width;
+        // Sixteen cells are looked at together: the quiet ones before the
+        // first that acts are marked done in one write, and the next look
+        // starts just after it, since its update may have changed the rest.
         std::int32_t column = 0;
-        for (; quiet.canLookAtSixteen(row, column); column += QuietCells::lanes)
-            simulateSixteen(quiet, first + column, column, rng, rowActed, pushedBack);
+        while (quiet.canLookAtSixteen(row, column)) {
+            const QuietCells::Sixteen looked = quiet.look(first + column, column, done);
+            const std::int32_t lane = looked.firstActing;
+            quiet.flipMarks(first + column, looked.waiting & ((1u << lane) - 1));
+            if (lane == QuietCells::lanes) {
+                column += QuietCells::lanes;
+                continue;
+            }
+            pushedBack = simulateCell(first + column + lane, rng) || pushedBack;
+            rowActed = true;
+            column += lane + 1;
+        }
         for (; column < width; ++column) {
             const std::int32_t cell = first + column;
             const std::uint8_t tag = tags[cell];
@@ -159,27 +172,6 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
     }
     if (pushedBack)
         sweepBand(band, rng);
-}
-
-// Sixteen cells in a row, in the order the cell-by-cell scan takes them: the
-// quiet ones before the first that acts are marked done together; after each
-// update the rest are looked at again, since the update may have changed them.
-inline void WorldStep::simulateSixteen(const QuietCells& quiet, std::int32_t cell, std::int32_t column,
-                                       std::mt19937& rng, bool& acted, bool& pushedBack)
-{
-    std::uint32_t passed = 0; // lanes the scan is beyond
-    for (;;) {
-        const QuietCells::Sixteen looked = quiet.look(cell, column, target);
-        const std::uint32_t acting = looked.acting & ~passed;
-        const std::uint32_t beforeActing = acting != 0 ? (acting & (0u - acting)) - 1 : ~0u;
-        quiet.flipMarks(cell, looked.waiting & ~looked.acting & ~passed & beforeActing);
-        if (acting == 0)
-            return;
-        const auto lane = static_cast<std::uint32_t>(std::countr_zero(acting));
-        pushedBack = simulateCell(cell + static_cast<std::int32_t>(lane), rng) || pushedBack;
-        acted = true;
-        passed = (2u << lane) - 1;
-    }
 }
 
 // A row in which, or just above which, a particle acted in the last step is

@@ -3,8 +3,6 @@
 #include "ParticleGrid.h"
 #include "PhasedPool.h"
 
-class QuietCells;
-
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -67,8 +65,6 @@ private:
     void simulateBand(std::int32_t band);
     bool simulateCell(std::int32_t cell, std::mt19937& rng);
     static bool mayPushBack(std::int32_t dx, std::int32_t dy);
-    void simulateSixteen(const QuietCells& quiet, std::int32_t cell, std::int32_t column, std::mt19937& rng,
-                         bool& acted, bool& pushedBack);
     bool mayAct(std::int32_t row) const;
     enum class Reach : std::uint8_t { WithinBand, Any };
     void sweepStragglers();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -34,47 +33,58 @@ std::uint8_t lifeNearTheThreshold(std::mt19937& rng)
     return lives[rng() % std::size(lives)];
 }
 
-// Mostly dirt, so that the sums of the lives beside it are asked often.
-std::uint8_t dirtHeavyTag(std::mt19937& rng)
+// Mostly quiet-looking cells, so that long runs of lanes need the dearer
+// tests: resting dirt (its lives summed), settled particles (their
+// neighbours asked) or holes, by flavour.
+std::uint8_t mostlyQuietTag(std::mt19937& rng, int flavour)
 {
-    if (rng() % 3 != 0)
+    if (rng() % 8 == 0)
         return gridLikeTag(rng);
-    return static_cast<std::uint8_t>(static_cast<std::uint8_t>(M::Dirt) | ParticleGrid::tagRestingBit |
-                                     (rng() % 2 == 0 ? ParticleGrid::tagMarkBit : 0));
+    const std::uint8_t mark = rng() % 2 == 0 ? ParticleGrid::tagMarkBit : 0;
+    constexpr Material settling[] = {M::Sand, M::Stone, M::Water, M::Oil};
+    switch (flavour) {
+    case 0: return static_cast<std::uint8_t>(static_cast<std::uint8_t>(M::Dirt) | ParticleGrid::tagRestingBit | mark);
+    case 1:
+        return static_cast<std::uint8_t>(static_cast<std::uint8_t>(settling[rng() % 4]) | ParticleGrid::tagSettledBit |
+                                         ParticleGrid::tagRestingBit | mark);
+    default: return static_cast<std::uint8_t>(rng() % 2 == 0 ? mark : gridLikeTag(rng));
+    }
 }
 
 } // namespace
 
-// Sixteen cells looked at together give, lane by lane, what the cell-by-cell
-// test gives, on grids whose width puts a block against either edge.
+// Sixteen cells looked at together name the same first cell to act as the
+// cell-by-cell test, and every waiting cell, on grids whose width puts a
+// block against either edge.
 TEST(QuietCells, SixteenAtOnceAgreeWithOneAtATime)
 {
     std::mt19937 rng(2024);
     for (const std::int32_t width : {16, 32, 37, 48}) {
         constexpr std::int32_t height = 5;
-        for (int trial = 0; trial < 300; ++trial) {
+        for (int trial = 0; trial < 600; ++trial) {
             std::vector<std::uint8_t> tags(static_cast<std::size_t>(width * height));
             std::vector<std::uint8_t> lives(tags.size());
             for (std::size_t cell = 0; cell < tags.size(); ++cell) {
-                tags[cell] = dirtHeavyTag(rng);
+                tags[cell] = mostlyQuietTag(rng, trial % 3);
                 lives[cell] = lifeNearTheThreshold(rng);
             }
             const QuietCells quiet(tags.data(), lives.data(), width, height);
             const std::uint8_t done = trial % 2 == 0 ? 0 : ParticleGrid::tagMarkBit;
             for (std::int32_t row = 0; row < height; ++row)
-                for (std::int32_t column = 0; quiet.canLookAtSixteen(row, column); column += QuietCells::lanes) {
+                for (std::int32_t column = 0; quiet.canLookAtSixteen(row, column); ++column) {
                     const std::int32_t first = row * width + column;
                     const QuietCells::Sixteen looked = quiet.look(first, column, done);
-                    for (std::int32_t lane = 0; lane < QuietCells::lanes; ++lane) {
+                    std::int32_t firstActing = QuietCells::lanes;
+                    for (std::int32_t lane = QuietCells::lanes - 1; lane >= 0; --lane) {
                         const std::int32_t cell = first + lane;
                         const std::uint8_t tag = tags[static_cast<std::size_t>(cell)];
                         const bool waiting = (tag & ParticleGrid::tagMarkBit) != done;
-                        const bool acting = waiting && !quiet.isQuiet(tag, cell, column + lane);
-                        SCOPED_TRACE("width " + std::to_string(width) + ", row " + std::to_string(row) +
-                                     ", column " + std::to_string(column + lane) + ", tag " + std::to_string(tag));
-                        EXPECT_EQ(((looked.waiting >> lane) & 1u) != 0, waiting);
-                        ASSERT_EQ(((looked.acting >> lane) & 1u) != 0, acting);
+                        EXPECT_EQ(((looked.waiting >> lane) & 1u) != 0, waiting) << "lane " << lane;
+                        if (waiting && !quiet.isQuiet(tag, cell, column + lane))
+                            firstActing = lane;
                     }
+                    ASSERT_EQ(looked.firstActing, firstActing)
+                        << "width " << width << ", row " << row << ", column " << column;
                 }
         }
     }
