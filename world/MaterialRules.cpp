@@ -26,8 +26,6 @@ Particle& neighbour(ParticleGrid& grid, const Particle& p, std::int32_t dx, std:
 
 std::int32_t flipCoin(std::mt19937& rng) { return coinDist(rng) == 0 ? -1 : 1; }
 
-bool isLiquidTag(std::uint8_t t) { return t == tag(M::Water) || t == tag(M::Acid) || t == tag(M::Oil); }
-
 void acidReacts(ParticleGrid& grid, Particle& acid, Particle& occupant)
 {
     switch (occupant.material) {
@@ -157,37 +155,6 @@ std::int32_t towardSign(std::int32_t count) { return count < 0 ? -1 : 1; }
 
 } // namespace
 
-// Heavier solids sink through every liquid, water through oil, acid through
-// water and oil; fire only rises into holes.
-bool givesWayTo(Material mover, std::uint8_t occupant)
-{
-    switch (mover) {
-    case M::Dirt:
-    case M::Sand:
-    case M::Stone:
-    case M::Plant: return occupant == tag(M::Empty) || isLiquidTag(occupant);
-    case M::Water: return occupant == tag(M::Empty) || occupant == tag(M::Oil);
-    case M::Acid: return occupant == tag(M::Empty) || occupant == tag(M::Water) || occupant == tag(M::Oil);
-    case M::Oil:
-    case M::Fire: return occupant == tag(M::Empty);
-    default: return false;
-    }
-}
-
-// A blocked fall leaves a falling solid with no sideways count (the drift
-// decays to nothing) and one less than its minimum fall; a blocked liquid
-// with both counts spent.
-bool isSettled(const Particle& particle)
-{
-    switch (particle.material) {
-    case M::Sand: return particle.velX == 0 && particle.velY == sandMinimumFall - 1;
-    case M::Stone: return particle.velX == 0 && particle.velY == stoneMinimumFall - 1;
-    case M::Water:
-    case M::Oil: return particle.velX == 0 && particle.velY == 0;
-    default: return false;
-    }
-}
-
 void updateParticle(ParticleGrid& grid, Particle& p, std::mt19937& rng)
 {
     switch (p.material) {
@@ -203,6 +170,28 @@ void updateParticle(ParticleGrid& grid, Particle& p, std::mt19937& rng)
     }
 }
 
+namespace {
+
+// One step by (dx, dy): an exchange when the cell is inside the grid and its
+// occupant gives way, otherwise the reaction between the two, if any.
+inline bool stepBy(ParticleGrid& grid, Particle& p, std::int32_t dx, std::int32_t dy)
+{
+    const std::int32_t x = p.x + dx;
+    const std::int32_t y = p.y + dy;
+    if (!grid.contains(x, y))
+        return false;
+    const std::uint8_t occupant = grid.tagAt(grid.indexOf(x, y));
+    if (((occupantsTaken[ParticleGrid::materialTag(p.material)] >> occupant) & 1u) != 0) {
+        grid.swapParticles(p.x, p.y, x, y);
+        return true;
+    }
+    if (p.material == M::Acid || p.material == M::Fire) // the only movers that react
+        reactOnRefusal(grid, p, grid.recordAt(x, y));
+    return false;
+}
+
+} // namespace
+
 void moveParticle(ParticleGrid& grid, Particle& p)
 {
     std::int32_t h = p.velX;
@@ -215,28 +204,14 @@ void moveParticle(ParticleGrid& grid, Particle& p)
     if (v != 0)
         p.velY = v - sy;
     while (h != 0 || v != 0) {
-        if (h != 0) {
-            if (grid.contains(p.x + sx, p.y) && tryMoveParticle(grid, p, sx, 0))
-                h -= sx;
-            else
-                h = 0;
-        }
-        if (v != 0) {
-            if (grid.contains(p.x, p.y + sy) && tryMoveParticle(grid, p, 0, sy))
-                v -= sy;
-            else
-                v = 0;
-        }
+        if (h != 0)
+            h = stepBy(grid, p, sx, 0) ? h - sx : 0;
+        if (v != 0)
+            v = stepBy(grid, p, 0, sy) ? v - sy : 0;
     }
 }
 
 bool tryMoveParticle(ParticleGrid& grid, Particle& p, std::int32_t dx, std::int32_t dy)
 {
-    if (givesWayTo(p.material, neighbourTag(grid, p, dx, dy))) {
-        grid.swapParticles(p.x, p.y, p.x + dx, p.y + dy);
-        return true;
-    }
-    if (p.material == M::Acid || p.material == M::Fire) // the only movers that react
-        reactOnRefusal(grid, p, neighbour(grid, p, dx, dy));
-    return false;
+    return stepBy(grid, p, dx, dy);
 }

@@ -95,22 +95,6 @@ void ParticleGrid::setParticle(const Particle& particle)
     }
 }
 
-void ParticleGrid::swapParticles(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
-{
-    const auto first = static_cast<std::size_t>(indexOf(x1, y1));
-    const auto second = static_cast<std::size_t>(indexOf(x2, y2));
-    std::swap(cells[first], cells[second]);
-    std::swap(cellTags[first], cellTags[second]);
-    std::swap(cellLife[first], cellLife[second]);
-    std::swap(colors[first], colors[second]);
-    Particle& nowFirst = particles[static_cast<std::size_t>(cells[first])];
-    nowFirst.x = x1;
-    nowFirst.y = y1;
-    Particle& nowSecond = particles[static_cast<std::size_t>(cells[second])];
-    nowSecond.x = x2;
-    nowSecond.y = y2;
-}
-
 void ParticleGrid::tint(std::int32_t col, std::int32_t row, Color color)
 {
     if (!contains(col, row))

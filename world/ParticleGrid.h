@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The world: width x height cells, each referring to one particle of a pool
@@ -135,7 +136,21 @@ public:
 
     // Exchanges the particles of two cells inside the grid and rewrites their
     // positions. The cells' step marks travel with them.
-    void swapParticles(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    void swapParticles(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
+    {
+        const auto first = static_cast<std::size_t>(indexOf(x1, y1));
+        const auto second = static_cast<std::size_t>(indexOf(x2, y2));
+        std::swap(cells[first], cells[second]);
+        std::swap(cellTags[first], cellTags[second]);
+        std::swap(cellLife[first], cellLife[second]);
+        std::swap(colors[first], colors[second]);
+        Particle& nowFirst = particles[static_cast<std::size_t>(cells[first])];
+        nowFirst.x = x1;
+        nowFirst.y = y1;
+        Particle& nowSecond = particles[static_cast<std::size_t>(cells[second])];
+        nowSecond.x = x2;
+        nowSecond.y = y2;
+    }
 
     // Adds a colour to one raster entry (each channel saturating at 255), then
     // limits its alpha to 200. Used for the beam's marks.

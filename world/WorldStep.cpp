@@ -2,8 +2,10 @@
 
 #include "MaterialRules.h"
 #include "PassableTags.h"
+#include "QuietCells.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,7 +15,6 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
 {
     buildBands();
     rowsActed.assign(static_cast<std::size_t>(grid.height), true);
-    buildOccupantsTaken();
     bandRngs.reserve(bands.size());
     for (std::size_t band = 0; band < bands.size(); ++band) {
         std::seed_seq bandSeed{seed, static_cast<std::uint32_t>(band)};
@@ -96,83 +97,12 @@ void WorldStep::setMark(std::uint8_t& tag) const
 
 namespace {
 
-constexpr std::uint8_t dirtTag = static_cast<std::uint8_t>(Material::Dirt);
-constexpr std::uint8_t emptyTag = static_cast<std::uint8_t>(Material::Empty);
-constexpr std::int32_t supportNeeded = 100;
-
-bool isRestingDirt(std::uint8_t tag)
+bool isEmpty(std::uint8_t tag)
 {
-    return (tag & ParticleGrid::tagMaterialBits) == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0;
+    return (tag & ParticleGrid::tagMaterialBits) == static_cast<std::uint8_t>(Material::Empty);
 }
-
-bool isEmpty(std::uint8_t tag) { return (tag & ParticleGrid::tagMaterialBits) == emptyTag; }
 
 } // namespace
-
-// Dirt or the floor under the cell, as the tags tell it.
-inline bool WorldStep::hasGroundBelow(const CellView& view, std::int32_t cell)
-{
-    const std::int32_t below = cell + view.width;
-    return below >= view.count || (view.tags[below] & ParticleGrid::tagMaterialBits) == dirtTag;
-}
-
-// Holes never act, and neither does dirt at rest that holds, nor settled sand
-// or liquid with nowhere to go: the commonest cells of all, told from the
-// cell bytes alone.
-inline bool WorldStep::isQuiet(const CellView& view, std::uint8_t tag, std::int32_t cell, std::int32_t column) const
-{
-    if (isEmpty(tag))
-        return true;
-    if (isRestingDirt(tag))
-        return hasGroundBelow(view, cell) || isHeldBySides(view, cell, column);
-    return (tag & ParticleGrid::tagSettledBit) != 0 && isBoxedIn(view, tag, cell, column);
-}
-
-// Neither the cell left of it, nor the one right of it, nor the one below
-// gives way to the particle in cell; the edges of the world never do.
-inline bool WorldStep::isBoxedIn(const CellView& view, std::uint8_t tag, std::int32_t cell,
-                                 std::int32_t column) const
-{
-    const std::uint16_t takes = occupantsTaken[tag & ParticleGrid::tagMaterialBits];
-    auto givesWay = [&](std::int32_t neighbour) {
-        return ((takes >> (view.tags[neighbour] & ParticleGrid::tagMaterialBits)) & 1u) != 0;
-    };
-    return (column == 0 || !givesWay(cell - 1)) && (column + 1 == view.width || !givesWay(cell + 1)) &&
-           (cell + view.width >= view.count || !givesWay(cell + view.width));
-}
-
-// The material rules' who-gives-way-to-whom, one bit per occupant tag, so
-// that the scan asks it without a call.
-void WorldStep::buildOccupantsTaken()
-{
-    for (std::uint8_t mover = 0; mover < occupantsTaken.size(); ++mover)
-        for (std::uint8_t occupant = 0; occupant <= ParticleGrid::tagMaterialBits; ++occupant)
-            if (givesWayTo(static_cast<Material>(mover), occupant))
-                occupantsTaken[mover] = static_cast<std::uint16_t>(occupantsTaken[mover] | (1u << occupant));
-}
-
-// The lives of the dirt right of, left of and above the cell add up to what
-// holds dirt in place. False when they do not, or when a life does not fit
-// its byte: then the dirt's own rule decides.
-inline bool WorldStep::isHeldBySides(const CellView& view, std::int32_t cell, std::int32_t column)
-{
-    std::int32_t support = 0;
-    bool exact = true;
-    auto add = [&](std::int32_t neighbour) {
-        if ((view.tags[neighbour] & ParticleGrid::tagMaterialBits) != dirtTag)
-            return;
-        const std::uint8_t life = view.life[neighbour];
-        exact = exact && life != ParticleGrid::lifeUnknown;
-        support += life;
-    };
-    if (column + 1 < view.width)
-        add(cell + 1);
-    if (column > 0)
-        add(cell - 1);
-    if (cell >= view.width)
-        add(cell - view.width);
-    return exact && support >= supportNeeded;
-}
 
 // Top row first, left to right, so that in a fresh world the records are
 // read as one stream. The sizes and the byte arrays are held in locals: every
@@ -190,12 +120,12 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
 {
     const Band& band = bands[static_cast<std::size_t>(bandIndex)];
     std::mt19937& rng = bandRngs[static_cast<std::size_t>(bandIndex)];
-    const CellView view{grid.cellTags.data(), grid.cellLife.data(), grid.width, grid.cellCount()};
-    std::uint8_t* const tags = view.tags;
+    const QuietCells quiet(grid.cellTags.data(), grid.cellLife.data(), grid.width, grid.height);
+    std::uint8_t* const tags = grid.cellTags.data();
     const std::int32_t* const slots = grid.cells.data();
     const Particle* const records = grid.particles.data();
     const std::uint8_t done = target;
-    const std::int32_t width = view.width;
+    const std::int32_t width = grid.width;
     auto fetchRow = [&](std::int32_t row) {
         const std::int32_t first = row * width;
         for (std::int32_t ahead = first; ahead < first + width; ++ahead)
@@ -210,16 +140,28 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
             fetchRow(row + prefetchRows);
         bool rowActed = false;
         const std::int32_t first = row * width;
-        for (std::int32_t column = 0; column < width; ++column) {
-            const std::int32_t cell = first + column;
-            if (column % 8 == 0 && column + 8 <= width && passEightQuietCells(view, cell, done)) {
-                column += 7;
+        // Sixteen cells are looked at together: the quiet ones before the
+        // first that acts are marked done in one write, and the next look
+        // starts just after it, since its update may have changed the rest.
+        std::int32_t column = 0;
+        while (quiet.canLookAtSixteen(row, column)) {
+            const QuietCells::Sixteen looked = quiet.look(first + column, column, done);
+            const std::int32_t lane = looked.firstActing;
+            quiet.flipMarks(first + column, looked.waiting & ((1u << lane) - 1));
+            if (lane == QuietCells::lanes) {
+                column += QuietCells::lanes;
                 continue;
             }
+            pushedBack = simulateCell(first + column + lane, rng) || pushedBack;
+            rowActed = true;
+            column += lane + 1;
+        }
+        for (; column < width; ++column) {
+            const std::int32_t cell = first + column;
             const std::uint8_t tag = tags[cell];
             if ((tag & ParticleGrid::tagMarkBit) == done)
                 continue;
-            if (isQuiet(view, tag, cell, column)) {
+            if (quiet.isQuiet(tag, cell, column)) {
                 tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
             } else {
                 pushedBack = simulateCell(cell, rng) || pushedBack;
@@ -230,42 +172,6 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
     }
     if (pushedBack)
         sweepBand(band, rng);
-}
-
-namespace {
-
-constexpr std::uint64_t eachByte = 0x0101010101010101ull;
-
-std::uint64_t eightBytesAt(const std::uint8_t* bytes)
-{
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-} // namespace
-
-// Eight cells in a row that are all holes, or all dirt at rest on dirt (or
-// on the floor), none of them done yet: marked done in one write. Open sky
-// and solid ground, most of a quiet world, pass eight at a time.
-bool WorldStep::passEightQuietCells(const CellView& view, std::int32_t cell, std::uint8_t done)
-{
-    constexpr std::uint64_t marks = eachByte * ParticleGrid::tagMarkBit;
-    constexpr std::uint64_t materials = eachByte * ParticleGrid::tagMaterialBits;
-    constexpr std::uint64_t dirtAtRest = eachByte * (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit);
-    const std::uint64_t tags = eightBytesAt(view.tags + cell);
-    if ((tags & marks) != (done != 0 ? 0 : marks))
-        return false; // some of them are done already
-    bool quiet = (tags & materials) == 0;
-    if (!quiet && (tags & dirtAtRest) == eachByte * (dirtTag | ParticleGrid::tagRestingBit)) {
-        const std::int32_t below = cell + view.width;
-        quiet = below >= view.count || (eightBytesAt(view.tags + below) & materials) == eachByte * dirtTag;
-    }
-    if (quiet) {
-        const std::uint64_t flipped = tags ^ marks;
-        std::memcpy(view.tags + cell, &flipped, sizeof flipped);
-    }
-    return quiet;
 }
 
 // A row in which, or just above which, a particle acted in the last step is

@@ -65,20 +65,7 @@ private:
     void simulateBand(std::int32_t band);
     bool simulateCell(std::int32_t cell, std::mt19937& rng);
     static bool mayPushBack(std::int32_t dx, std::int32_t dy);
-    // The cell bytes and sizes the scan reads, held apart from the grid.
-    struct CellView {
-        std::uint8_t* tags;
-        const std::uint8_t* life;
-        std::int32_t width;
-        std::int32_t count;
-    };
-    bool isQuiet(const CellView& view, std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
-    static bool hasGroundBelow(const CellView& view, std::int32_t cell);
-    static bool passEightQuietCells(const CellView& view, std::int32_t cell, std::uint8_t done);
-    static bool isHeldBySides(const CellView& view, std::int32_t cell, std::int32_t column);
-    bool isBoxedIn(const CellView& view, std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
     bool mayAct(std::int32_t row) const;
-    void buildOccupantsTaken();
     enum class Reach : std::uint8_t { WithinBand, Any };
     void sweepStragglers();
     void sweepBand(const Band& band, std::mt19937& rng);
@@ -92,7 +79,6 @@ private:
     std::int32_t workers; // fewer than two requested give one
     std::vector<Band> bands;
     std::vector<std::uint8_t> rowsActed; // per row: a particle of it acted in the last step
-    std::array<std::uint16_t, 16> occupantsTaken{}; // per mover material tag: the occupant tags that give way
     std::vector<std::mt19937> bandRngs;
     std::mt19937 sweepRng;
     // Phases: even bands, odd bands, the sweep, the raster.

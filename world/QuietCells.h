@@ -1,0 +1,250 @@
+#pragma once
+
+#include "MaterialRules.h"
+#include "ParticleGrid.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Which cells the step can pass without reading a record: holes, dirt at rest
+// that holds, and settled sand or liquid with nowhere to go, the commonest
+// cells of all, told from the cell bytes alone. Each cell is asked on its own
+// (isQuiet) or sixteen in a row at once (look), with the same answer.
+class QuietCells {
+public:
+    QuietCells(std::uint8_t* tags, const std::uint8_t* life, std::int32_t width, std::int32_t height)
+        : tags(tags), life(life), width(width), count(width * height), height(height)
+    {
+    }
+
+    bool isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
+
+    static constexpr std::int32_t lanes = 16;
+    // Sixteen cells can be looked at together wherever every neighbour they
+    // read is inside the grid in a known direction: not in the top or bottom
+    // row, and not past the row's end.
+    bool canLookAtSixteen(std::int32_t row, std::int32_t column) const
+    {
+        return row > 0 && row + 1 < height && column + lanes <= width;
+    }
+    // Bit k of `waiting` is set when cell + k is not done yet in this step
+    // (its mark is not `done`). `firstActing` is the first lane that waits and
+    // is not quiet, or `lanes` when there is none: what lies beyond it is not
+    // asked, since its update may change that.
+    struct Sixteen {
+        std::uint32_t waiting;
+        std::int32_t firstActing;
+    };
+    Sixteen look(std::int32_t cell, std::int32_t column, std::uint8_t done) const;
+    // Flips the step mark of the cells cell + k for each bit k of `which`.
+    void flipMarks(std::int32_t cell, std::uint32_t which) const;
+
+    // Whether a mover that can be settled gives way to an occupant, lane by
+    // lane, as givesWayTo has it (both as material tags).
+    using ByteLanes = std::uint8_t __attribute__((vector_size(lanes)));
+    static ByteLanes givesWay(ByteLanes mover, ByteLanes occupant);
+
+private:
+    static constexpr std::uint8_t dirtTag = static_cast<std::uint8_t>(Material::Dirt);
+    static constexpr std::int32_t supportNeeded = 100;
+
+    bool hasGroundBelow(std::int32_t cell) const;
+    bool isHeldBySides(std::int32_t cell, std::int32_t column) const;
+    bool isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
+
+    ByteLanes loadTags(std::int32_t cell) const;
+    ByteLanes loadLife(std::int32_t cell) const;
+    ByteLanes isHeldBySidesLanes(std::int32_t cell, ByteLanes hasLeft, ByteLanes hasRight) const;
+    static std::uint32_t bitsOf(ByteLanes lanesSet);
+
+    std::uint8_t* tags;
+    const std::uint8_t* life;
+    std::int32_t width;
+    std::int32_t count;
+    std::int32_t height;
+};
+
+// Everything below is inline: the step asks it for every cell of the world.
+
+inline bool QuietCells::isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
+{
+    const std::uint8_t material = tag & ParticleGrid::tagMaterialBits;
+    if (material == static_cast<std::uint8_t>(Material::Empty))
+        return true;
+    if (material == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0)
+        return hasGroundBelow(cell) || isHeldBySides(cell, column);
+    return (tag & ParticleGrid::tagSettledBit) != 0 && isBoxedIn(tag, cell, column);
+}
+
+// Dirt or the floor under the cell, as the tags tell it.
+inline bool QuietCells::hasGroundBelow(std::int32_t cell) const
+{
+    const std::int32_t below = cell + width;
+    return below >= count || (tags[below] & ParticleGrid::tagMaterialBits) == dirtTag;
+}
+
+// The lives of the dirt right of, left of and above the cell add up to what
+// holds dirt in place. False when they do not, or when a life does not fit
+// its byte: then the dirt's own rule decides.
+inline bool QuietCells::isHeldBySides(std::int32_t cell, std::int32_t column) const
+{
+    std::int32_t support = 0;
+    bool exact = true;
+    auto add = [&](std::int32_t neighbour) {
+        if ((tags[neighbour] & ParticleGrid::tagMaterialBits) != dirtTag)
+            return;
+        exact = exact && life[neighbour] != ParticleGrid::lifeUnknown;
+        support += life[neighbour];
+    };
+    if (column + 1 < width)
+        add(cell + 1);
+    if (column > 0)
+        add(cell - 1);
+    if (cell >= width)
+        add(cell - width);
+    return exact && support >= supportNeeded;
+}
+
+// Neither the cell left of it, nor the one right of it, nor the one below
+// gives way to the particle in cell; the edges of the world never do.
+inline bool QuietCells::isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const
+{
+    const std::uint16_t takes = occupantsTaken[tag & ParticleGrid::tagMaterialBits];
+    auto givesWayAt = [&](std::int32_t neighbour) {
+        return ((takes >> (tags[neighbour] & ParticleGrid::tagMaterialBits)) & 1u) != 0;
+    };
+    return (column == 0 || !givesWayAt(cell - 1)) && (column + 1 == width || !givesWayAt(cell + 1)) &&
+           (cell + width >= count || !givesWayAt(cell + width));
+}
+
+inline QuietCells::ByteLanes QuietCells::loadTags(std::int32_t cell) const
+{
+    ByteLanes loaded;
+    std::memcpy(&loaded, tags + cell, sizeof loaded);
+    return loaded;
+}
+
+inline QuietCells::ByteLanes QuietCells::loadLife(std::int32_t cell) const
+{
+    ByteLanes loaded;
+    std::memcpy(&loaded, life + cell, sizeof loaded);
+    return loaded;
+}
+
+// Only sand, stone, water and oil are ever settled: sand and stone sink
+// through holes and every liquid, water through holes and oil, oil through
+// holes alone.
+inline QuietCells::ByteLanes QuietCells::givesWay(ByteLanes mover, ByteLanes occupant)
+{
+    using M = Material;
+    auto is = [](ByteLanes lanesOf, M m) { return std::bit_cast<ByteLanes>(lanesOf == static_cast<std::uint8_t>(m)); };
+    const ByteLanes sinksThroughLiquids = std::bit_cast<ByteLanes>(mover < static_cast<std::uint8_t>(M::Plant));
+    const ByteLanes sinksThroughOil = ~is(mover, M::Oil);
+    return is(occupant, M::Empty) | (is(occupant, M::Oil) & sinksThroughOil) |
+           ((is(occupant, M::Water) | is(occupant, M::Acid)) & sinksThroughLiquids);
+}
+
+// The lanes' version of isHeldBySides. The sum only needs to tell whether it
+// reaches 100, so each life counts for at most 100 and the running sum is
+// held at 100, which keeps it within a byte; a dirt neighbour whose life does
+// not fit its byte never holds.
+inline QuietCells::ByteLanes QuietCells::isHeldBySidesLanes(std::int32_t cell, ByteLanes hasLeft,
+                                                            ByteLanes hasRight) const
+{
+    constexpr std::uint8_t enough = supportNeeded;
+    auto atMostEnough = [](ByteLanes value) {
+        const ByteLanes over = std::bit_cast<ByteLanes>(value > enough);
+        return (value & ~over) | (over & enough);
+    };
+    ByteLanes support{};
+    ByteLanes unknown{};
+    auto add = [&](std::int32_t neighbour, ByteLanes present) {
+        const ByteLanes dirt = std::bit_cast<ByteLanes>((loadTags(neighbour) & ParticleGrid::tagMaterialBits) == dirtTag) & present;
+        const ByteLanes lives = loadLife(neighbour);
+        support = atMostEnough(support + atMostEnough(lives & dirt));
+        unknown |= dirt & std::bit_cast<ByteLanes>(lives == ParticleGrid::lifeUnknown);
+    };
+    add(cell + 1, hasRight);
+    add(cell - 1, hasLeft);
+    add(cell - width, ~ByteLanes{});
+    return std::bit_cast<ByteLanes>(support == enough) & ~unknown;
+}
+
+inline std::uint32_t QuietCells::bitsOf(ByteLanes lanesSet)
+{
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(lanesSet)));
+#else
+    // Each lane is 0 or 0xFF: weigh lane k by bit k of its half, then add the
+    // eight weights of a half into its top byte.
+    constexpr std::uint64_t weights = 0x8040201008040201ull;
+    constexpr std::uint64_t sumIntoTopByte = 0x0101010101010101ull;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &lanesSet, sizeof halves);
+    const std::uint64_t low = ((halves[0] & weights) * sumIntoTopByte) >> 56;
+    const std::uint64_t high = ((halves[1] & weights) * sumIntoTopByte) >> 56;
+    return static_cast<std::uint32_t>(low | (high << 8));
+#endif
+}
+
+// Lanes that surely act (neither a hole, nor dirt at rest, nor settled) are
+// told first from the tag alone; the dearer tests are made only for the
+// lanes before the first of those, and only when such a lane needs them.
+inline QuietCells::Sixteen QuietCells::look(std::int32_t cell, std::int32_t column, std::uint8_t done) const
+{
+    const ByteLanes tag = loadTags(cell);
+    const ByteLanes material = tag & ParticleGrid::tagMaterialBits;
+    const std::uint32_t waiting = bitsOf(std::bit_cast<ByteLanes>((tag & ParticleGrid::tagMarkBit) != done));
+    const std::uint32_t candidates = waiting & ~bitsOf(std::bit_cast<ByteLanes>(material == 0));
+    if (candidates == 0)
+        return {waiting, lanes};
+    const ByteLanes restingDirt = std::bit_cast<ByteLanes>(
+        (tag & (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit)) == (dirtTag | ParticleGrid::tagRestingBit));
+    const ByteLanes settled = std::bit_cast<ByteLanes>((tag & ParticleGrid::tagSettledBit) != 0);
+    const std::uint32_t surelyActing = candidates & ~bitsOf(restingDirt | settled);
+    const std::uint32_t upToFirstSure = surelyActing != 0 ? (surelyActing ^ (surelyActing - 1)) : ~0u;
+    std::uint32_t acting = surelyActing & upToFirstSure;
+    const std::uint32_t doubtful = candidates & ~surelyActing & upToFirstSure;
+    if (doubtful == 0)
+        return {waiting, std::countr_zero(acting | (1u << lanes))};
+
+    constexpr ByteLanes firstLane = {0xFF};
+    constexpr ByteLanes lastLane = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF};
+    const ByteLanes hasLeft = column == 0 ? ~firstLane : ~ByteLanes{};
+    const ByteLanes hasRight = column + lanes == width ? ~lastLane : ~ByteLanes{};
+    const ByteLanes below = loadTags(cell + width) & ParticleGrid::tagMaterialBits;
+    std::uint32_t doubtfulDirt = doubtful & bitsOf(restingDirt & std::bit_cast<ByteLanes>(below != dirtTag));
+    if (doubtfulDirt != 0)
+        acting |= doubtfulDirt & ~bitsOf(isHeldBySidesLanes(cell, hasLeft, hasRight));
+    const std::uint32_t doubtfulSettled = doubtful & bitsOf(settled);
+    if (doubtfulSettled != 0) {
+        const ByteLanes boxedIn = ~(givesWay(material, loadTags(cell - 1) & ParticleGrid::tagMaterialBits) & hasLeft) &
+                                  ~(givesWay(material, loadTags(cell + 1) & ParticleGrid::tagMaterialBits) & hasRight) &
+                                  ~givesWay(material, below);
+        acting |= doubtfulSettled & ~bitsOf(boxedIn);
+    }
+    return {waiting, std::countr_zero(acting | (1u << lanes))};
+}
+
+// The lanes' marks are flipped eight at a time: lane k of a half gets bit k
+// of its byte of `which`, and a lane holding any bit gets its top bit.
+inline void QuietCells::flipMarks(std::int32_t cell, std::uint32_t which) const
+{
+    constexpr std::uint64_t eachByte = 0x0101010101010101ull;
+    constexpr std::uint64_t laneBit = 0x8040201008040201ull;
+    auto marksOf = [&](std::uint32_t eightLanes) {
+        const std::uint64_t bits = ((eightLanes & 0xFFu) * eachByte) & laneBit;
+        return ((bits + eachByte * 0x7F) | bits) & (eachByte * ParticleGrid::tagMarkBit);
+    };
+    std::uint64_t halves[2];
+    std::memcpy(halves, tags + cell, sizeof halves);
+    halves[0] ^= marksOf(which);
+    halves[1] ^= marksOf(which >> 8);
+    std::memcpy(tags + cell, halves, sizeof halves);
+}
