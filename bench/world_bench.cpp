@@ -23,15 +23,21 @@
 
 namespace {
 
-enum class Scene { Fresh, Churning };
+enum class Scene { Fresh, Churning, Settled };
 
-// The freshly initialised world, or that world with every cell replaced, with
-// probability 1/3, by sand, water, oil, acid, fire or a hole.
+// The freshly initialised world; that world with every cell replaced, with
+// probability 1/3, by sand, water, oil, acid, fire or a hole; or that world
+// left alone for 400 steps, so that what can settle has settled.
 std::unique_ptr<ParticleGrid> makeWorld(std::int32_t side, Scene scene)
 {
     auto grid = std::make_unique<ParticleGrid>(side, side, 2024u);
     grid->initialize();
     grid->waitForTerrain(); // keep the generator thread out of the timings
+    if (scene == Scene::Settled) {
+        WorldStep settling(*grid, 1);
+        for (int i = 0; i < 400; ++i)
+            settling.run();
+    }
     if (scene == Scene::Churning) {
         std::mt19937 rng(77);
         const Material loose[] = {Material::Sand, Material::Water, Material::Oil,
@@ -203,7 +209,15 @@ int threadsForTwelveWorkers()
     return WorldStep(grid, 12).threadCount();
 }
 
-const char* name(Scene scene) { return scene == Scene::Fresh ? "fresh" : "churning"; }
+const char* name(Scene scene)
+{
+    switch (scene) {
+    case Scene::Fresh: return "fresh";
+    case Scene::Churning: return "churning";
+    case Scene::Settled: return "settled";
+    }
+    return "?";
+}
 
 } // namespace
 
@@ -213,22 +227,31 @@ int main(int argc, char** argv)
     std::printf("Median of %d steps per row; a step is the particle pass plus the raster.\n", steps);
     std::printf("The rows of each table and scene take turns, ten steps at a time.\n\n");
 
-    std::printf("500 x 500 world          %12s %12s %12s %12s\n", "fresh ms", "x floor", "churning ms", "x floor");
-    const SceneTimes fresh = timeScene(Scene::Fresh, steps);
-    const SceneTimes churning = timeScene(Scene::Churning, steps);
-    auto row = [&](const char* label, double freshMs, double churningMs) {
-        std::printf("%-24s %12.3f %11.2fx %12.3f %11.2fx\n", label, freshMs, freshMs / fresh.floor, churningMs,
-                    churningMs / churning.floor);
+    constexpr Scene scenes[] = {Scene::Fresh, Scene::Churning, Scene::Settled};
+    std::printf("500 x 500 world        ");
+    for (const Scene scene : scenes)
+        std::printf(" %9s ms %8s", name(scene), "x floor");
+    std::printf("\n");
+    std::vector<SceneTimes> times;
+    for (const Scene scene : scenes)
+        times.push_back(timeScene(scene, steps));
+    auto row = [&](const char* label, double SceneTimes::*field) {
+        std::printf("%-23s", label);
+        for (const SceneTimes& t : times)
+            std::printf(" %12.3f %7.2fx", t.*field, t.*field / t.floor);
+        std::printf("\n");
     };
-    row("floor: 2 threads stream", fresh.floor, churning.floor);
-    row("1 worker", fresh.single, churning.single);
-    row("threaded, 2 workers", fresh.two, churning.two);
-    row("threaded, 12 workers", fresh.twelve, churning.twelve);
-    std::printf("speed-up, 2 workers      %11.2fx %12s %11.2fx\n", fresh.single / fresh.two, "",
-                churning.single / churning.two);
-    std::printf("12 workers / 2 workers   %12.2f %12s %12.2f\n", fresh.twelve / fresh.two, "",
-                churning.twelve / churning.two);
-    std::printf("(a step runs at most one thread per core: 12 workers here run on %d threads)\n\n",
+    row("floor: 2 threads stream", &SceneTimes::floor);
+    row("1 worker", &SceneTimes::single);
+    row("threaded, 2 workers", &SceneTimes::two);
+    row("threaded, 12 workers", &SceneTimes::twelve);
+    std::printf("%-23s", "speed-up, 2 workers");
+    for (const SceneTimes& t : times)
+        std::printf(" %12.2fx %8s", t.single / t.two, "");
+    std::printf("\n%-23s", "12 workers / 2 workers");
+    for (const SceneTimes& t : times)
+        std::printf(" %12.2f %9s", t.twelve / t.two, "");
+    std::printf("\n(a step runs at most one thread per core: 12 workers here run on %d threads)\n\n",
                 threadsForTwelveWorkers());
 
     std::printf("2 workers by world size  %12s %12s\n", "fresh ns/cell", "churn ns/cell");
@@ -237,8 +260,9 @@ int main(int argc, char** argv)
     const std::vector<double> churningNs = nanosecondsPerCell(sides, Scene::Churning, steps);
     for (std::size_t k = 0; k < sides.size(); ++k)
         std::printf("%4d x %-4d              %12.2f %12.2f\n", sides[k], sides[k], freshNs[k], churningNs[k]);
-    std::printf("\nscenes: %s = initialised world; %s = a third of its cells replaced by loose material\n",
-                name(Scene::Fresh), name(Scene::Churning));
+    std::printf("\nscenes: %s = initialised world; %s = a third of its cells replaced by loose material;\n"
+                "%s = the initialised world after 400 steps left alone\n",
+                name(Scene::Fresh), name(Scene::Churning), name(Scene::Settled));
     std::printf("floor: two threads reading the 28-byte records and the 4-byte cell index of 500 x 500 cells\n"
                 "in place and writing the 4-byte raster, once; each step's multiple is of the floor measured\n"
                 "in turns with it\n");

@@ -54,6 +54,7 @@ ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optiona
     colors.assign(count, Color{});
     cellTags.assign(count, materialTag(Material::Empty) | tagRestingBit);
     cellLife.assign(count, lifeByte(100));
+    rowWrites.assign(static_cast<std::size_t>(height), rowWrittenNow);
     terrainA.assign(count, emptyParticle());
     terrainB.assign(count, emptyParticle());
 
@@ -93,6 +94,18 @@ void ParticleGrid::setParticle(const Particle& particle)
         recordAt(particle.x, particle.y) = particle;
         refreshTag(particle, true);
     }
+}
+
+void ParticleGrid::noteEveryRowWritten()
+{
+    for (std::uint8_t& row : rowWrites)
+        row |= rowWrittenNow;
+}
+
+void ParticleGrid::ageRowWrites()
+{
+    for (std::uint8_t& row : rowWrites)
+        row = (row & rowWrittenNow) != 0 ? rowWrittenEarlier : 0;
 }
 
 void ParticleGrid::tint(std::int32_t col, std::int32_t row, Color color)

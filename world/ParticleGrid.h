@@ -103,8 +103,24 @@ public:
                                         (isSettled(particle) ? tagSettledBit : 0) | (resting ? tagRestingBit : 0) |
                                         (stale ? tagStaleBit : 0));
         cellLife[cell] = lifeByte(particle.life);
+        noteRowWritten(particle.y);
         return cell;
     }
+
+    // Per row: whether a write may have changed what a cell of it holds (a
+    // material, a life, step counts) in the step under way or since the last
+    // one (rowWrittenNow), or in the step before (rowWrittenEarlier). A row
+    // whose cells were all quiet when the step last looked at them stays so
+    // until it or a row beside it is written: the step passes such a row
+    // over whole. Every operation that changes a cell notes its row here.
+    static constexpr std::uint8_t rowWrittenNow = 1;
+    static constexpr std::uint8_t rowWrittenEarlier = 2;
+    std::vector<std::uint8_t> rowWrites;
+    void noteRowWritten(std::int32_t row) { rowWrites[static_cast<std::size_t>(row)] |= rowWrittenNow; }
+    void noteEveryRowWritten();
+    // Called as a step starts: what was written now becomes earlier, and
+    // what was written earlier is forgotten.
+    void ageRowWrites();
     // Rereads the record of every cell marked stale since the last time
     // into the cell's bytes (the raster entry follows in the raster pass).
     // The step does this first; between steps the bytes of a handed-out
@@ -150,6 +166,8 @@ public:
         Particle& nowSecond = particles[static_cast<std::size_t>(cells[second])];
         nowSecond.x = x2;
         nowSecond.y = y2;
+        noteRowWritten(y1);
+        noteRowWritten(y2);
     }
 
     // Adds a colour to one raster entry (each channel saturating at 255), then

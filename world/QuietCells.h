@@ -12,9 +12,11 @@
 #include <emmintrin.h>
 #endif
 
-// Which cells the step can pass without reading a record: holes, dirt at rest
-// that holds, and settled sand or liquid with nowhere to go, the commonest
-// cells of all, told from the cell bytes alone. Each cell is asked on its own
+// Which cells the step can pass without reading a record, because their
+// update would change nothing but the draws of a generator: holes, dirt at
+// rest that holds or has nowhere to fall, plant at rest with no water beside
+// it, and settled sand or liquid with nowhere to go, the commonest cells of
+// all, told from the cell bytes alone. Each cell is asked on its own
 // (isQuiet) or sixteen in a row at once (look), with the same answer.
 class QuietCells {
 public:
@@ -42,26 +44,39 @@ public:
         std::int32_t firstActing;
     };
     Sixteen look(std::int32_t cell, std::int32_t column, std::uint8_t done) const;
+    // Bit k is set when cell + k is neither a hole, nor dirt or plant at
+    // rest, nor settled: it acts whatever its neighbours, if not done yet. Told from
+    // the tags alone, so it may be asked of any sixteen cells in a row.
+    std::uint32_t surelyActing(std::int32_t cell) const;
+    // Those, and the holes beside or below one of them, into which they may
+    // move: the cells whose records an update is likely to touch.
+    std::uint32_t likelyTouched(std::int32_t cell, bool hasRowAbove) const;
     // Flips the step mark of the cells cell + k for each bit k of `which`.
     void flipMarks(std::int32_t cell, std::uint32_t which) const;
 
-    // Whether a mover that can be settled gives way to an occupant, lane by
-    // lane, as givesWayTo has it (both as material tags).
+    // Whether a mover that can be boxed in (dirt, sand, stone, water, oil)
+    // gives way to an occupant, lane by lane, as givesWayTo has it (both as
+    // material tags).
     using ByteLanes = std::uint8_t __attribute__((vector_size(lanes)));
     static ByteLanes givesWay(ByteLanes mover, ByteLanes occupant);
 
 private:
     static constexpr std::uint8_t dirtTag = static_cast<std::uint8_t>(Material::Dirt);
+    static constexpr std::uint8_t plantTag = static_cast<std::uint8_t>(Material::Plant);
     static constexpr std::int32_t supportNeeded = 100;
 
     bool hasGroundBelow(std::int32_t cell) const;
     bool isHeldBySides(std::int32_t cell, std::int32_t column) const;
     bool isBoxedIn(std::uint8_t tag, std::int32_t cell, std::int32_t column) const;
+    bool touchesWater(std::int32_t cell, std::int32_t column) const;
 
     ByteLanes loadTags(std::int32_t cell) const;
     ByteLanes loadLife(std::int32_t cell) const;
     ByteLanes isHeldBySidesLanes(std::int32_t cell, ByteLanes hasLeft, ByteLanes hasRight) const;
     static std::uint32_t bitsOf(ByteLanes lanesSet);
+    static ByteLanes isRestingDirt(ByteLanes tag);
+    static ByteLanes isSettled(ByteLanes tag);
+    static ByteLanes isRestingPlant(ByteLanes tag);
 
     std::uint8_t* tags;
     const std::uint8_t* life;
@@ -77,9 +92,22 @@ inline bool QuietCells::isQuiet(std::uint8_t tag, std::int32_t cell, std::int32_
     const std::uint8_t material = tag & ParticleGrid::tagMaterialBits;
     if (material == static_cast<std::uint8_t>(Material::Empty))
         return true;
-    if (material == dirtTag && (tag & ParticleGrid::tagRestingBit) != 0)
-        return hasGroundBelow(cell) || isHeldBySides(cell, column);
+    const bool resting = (tag & ParticleGrid::tagRestingBit) != 0;
+    if (material == dirtTag && resting)
+        return hasGroundBelow(cell) || isHeldBySides(cell, column) || isBoxedIn(tag, cell, column);
+    if (material == plantTag && resting)
+        return !touchesWater(cell, column);
     return (tag & ParticleGrid::tagSettledBit) != 0 && isBoxedIn(tag, cell, column);
+}
+
+// Water right of, left of, above or below the cell: a plant there drinks it.
+inline bool QuietCells::touchesWater(std::int32_t cell, std::int32_t column) const
+{
+    auto isWater = [&](std::int32_t neighbour) {
+        return (tags[neighbour] & ParticleGrid::tagMaterialBits) == static_cast<std::uint8_t>(Material::Water);
+    };
+    return (column + 1 < width && isWater(cell + 1)) || (column > 0 && isWater(cell - 1)) ||
+           (cell >= width && isWater(cell - width)) || (cell + width < count && isWater(cell + width));
 }
 
 // Dirt or the floor under the cell, as the tags tell it.
@@ -137,9 +165,9 @@ inline QuietCells::ByteLanes QuietCells::loadLife(std::int32_t cell) const
     return loaded;
 }
 
-// Only sand, stone, water and oil are ever settled: sand and stone sink
-// through holes and every liquid, water through holes and oil, oil through
-// holes alone.
+// Only dirt, sand, stone, water and oil are ever asked: dirt, sand and stone
+// sink through holes and every liquid, water through holes and oil, oil
+// through holes alone.
 inline QuietCells::ByteLanes QuietCells::givesWay(ByteLanes mover, ByteLanes occupant)
 {
     using M = Material;
@@ -193,8 +221,8 @@ inline std::uint32_t QuietCells::bitsOf(ByteLanes lanesSet)
 #endif
 }
 
-// Lanes that surely act (neither a hole, nor dirt at rest, nor settled) are
-// told first from the tag alone; the dearer tests are made only for the
+// Lanes that surely act (neither a hole, nor dirt or plant at rest, nor
+// settled) are told first from the tag alone; the dearer tests are made only for the
 // lanes before the first of those, and only when such a lane needs them.
 inline QuietCells::Sixteen QuietCells::look(std::int32_t cell, std::int32_t column, std::uint8_t done) const
 {
@@ -204,10 +232,10 @@ inline QuietCells::Sixteen QuietCells::look(std::int32_t cell, std::int32_t colu
     const std::uint32_t candidates = waiting & ~bitsOf(std::bit_cast<ByteLanes>(material == 0));
     if (candidates == 0)
         return {waiting, lanes};
-    const ByteLanes restingDirt = std::bit_cast<ByteLanes>(
-        (tag & (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit)) == (dirtTag | ParticleGrid::tagRestingBit));
-    const ByteLanes settled = std::bit_cast<ByteLanes>((tag & ParticleGrid::tagSettledBit) != 0);
-    const std::uint32_t surelyActing = candidates & ~bitsOf(restingDirt | settled);
+    const ByteLanes restingDirt = isRestingDirt(tag);
+    const ByteLanes restingPlant = isRestingPlant(tag);
+    const ByteLanes settled = isSettled(tag);
+    const std::uint32_t surelyActing = candidates & ~bitsOf(restingDirt | restingPlant | settled);
     const std::uint32_t upToFirstSure = surelyActing != 0 ? (surelyActing ^ (surelyActing - 1)) : ~0u;
     std::uint32_t acting = surelyActing & upToFirstSure;
     const std::uint32_t doubtful = candidates & ~surelyActing & upToFirstSure;
@@ -218,18 +246,61 @@ inline QuietCells::Sixteen QuietCells::look(std::int32_t cell, std::int32_t colu
     constexpr ByteLanes lastLane = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF};
     const ByteLanes hasLeft = column == 0 ? ~firstLane : ~ByteLanes{};
     const ByteLanes hasRight = column + lanes == width ? ~lastLane : ~ByteLanes{};
+    const ByteLanes left = loadTags(cell - 1) & ParticleGrid::tagMaterialBits;
+    const ByteLanes right = loadTags(cell + 1) & ParticleGrid::tagMaterialBits;
     const ByteLanes below = loadTags(cell + width) & ParticleGrid::tagMaterialBits;
-    std::uint32_t doubtfulDirt = doubtful & bitsOf(restingDirt & std::bit_cast<ByteLanes>(below != dirtTag));
-    if (doubtfulDirt != 0)
-        acting |= doubtfulDirt & ~bitsOf(isHeldBySidesLanes(cell, hasLeft, hasRight));
-    const std::uint32_t doubtfulSettled = doubtful & bitsOf(settled);
-    if (doubtfulSettled != 0) {
-        const ByteLanes boxedIn = ~(givesWay(material, loadTags(cell - 1) & ParticleGrid::tagMaterialBits) & hasLeft) &
-                                  ~(givesWay(material, loadTags(cell + 1) & ParticleGrid::tagMaterialBits) & hasRight) &
-                                  ~givesWay(material, below);
-        acting |= doubtfulSettled & ~bitsOf(boxedIn);
+    // Dirt on the ground, or held by its sides, or with nowhere to fall;
+    // sand and liquid settled with nowhere to go.
+    std::uint32_t mayBeBoxedIn = doubtful & bitsOf(settled);
+    if (const std::uint32_t dirt = doubtful & bitsOf(restingDirt & std::bit_cast<ByteLanes>(below != dirtTag)))
+        mayBeBoxedIn |= dirt & ~bitsOf(isHeldBySidesLanes(cell, hasLeft, hasRight));
+    if (mayBeBoxedIn != 0) {
+        const ByteLanes boxedIn =
+            ~(givesWay(material, left) & hasLeft) & ~(givesWay(material, right) & hasRight) & ~givesWay(material, below);
+        acting |= mayBeBoxedIn & ~bitsOf(boxedIn);
+    }
+    // Plant at rest with no water beside it to drink.
+    if (const std::uint32_t plant = doubtful & bitsOf(restingPlant)) {
+        constexpr auto water = static_cast<std::uint8_t>(Material::Water);
+        const ByteLanes above = loadTags(cell - width) & ParticleGrid::tagMaterialBits;
+        const ByteLanes wet = (std::bit_cast<ByteLanes>(left == water) & hasLeft) |
+                              (std::bit_cast<ByteLanes>(right == water) & hasRight) |
+                              std::bit_cast<ByteLanes>(above == water) | std::bit_cast<ByteLanes>(below == water);
+        acting |= plant & bitsOf(wet);
     }
     return {waiting, std::countr_zero(acting | (1u << lanes))};
+}
+
+inline QuietCells::ByteLanes QuietCells::isRestingDirt(ByteLanes tag)
+{
+    constexpr std::uint8_t dirtAtRest = dirtTag | ParticleGrid::tagRestingBit;
+    return std::bit_cast<ByteLanes>((tag & (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit)) == dirtAtRest);
+}
+
+inline QuietCells::ByteLanes QuietCells::isRestingPlant(ByteLanes tag)
+{
+    constexpr std::uint8_t plantAtRest = plantTag | ParticleGrid::tagRestingBit;
+    return std::bit_cast<ByteLanes>((tag & (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit)) == plantAtRest);
+}
+
+inline QuietCells::ByteLanes QuietCells::isSettled(ByteLanes tag)
+{
+    return std::bit_cast<ByteLanes>((tag & ParticleGrid::tagSettledBit) != 0);
+}
+
+inline std::uint32_t QuietCells::surelyActing(std::int32_t cell) const
+{
+    const ByteLanes tag = loadTags(cell);
+    const ByteLanes hole = std::bit_cast<ByteLanes>((tag & ParticleGrid::tagMaterialBits) == 0);
+    return bitsOf(~(hole | isRestingDirt(tag) | isSettled(tag) | isRestingPlant(tag))) & 0xFFFFu;
+}
+
+inline std::uint32_t QuietCells::likelyTouched(std::int32_t cell, bool hasRowAbove) const
+{
+    const std::uint32_t acting = surelyActing(cell);
+    const std::uint32_t actingAbove = hasRowAbove ? surelyActing(cell - width) : 0;
+    const std::uint32_t holes = bitsOf(std::bit_cast<ByteLanes>((loadTags(cell) & ParticleGrid::tagMaterialBits) == 0));
+    return acting | (holes & (acting << 1 | acting >> 1 | actingAbove));
 }
 
 // The lanes' marks are flipped eight at a time: lane k of a half gets bit k

@@ -34,6 +34,7 @@ void ParticleGrid::scroll(std::int32_t n)
     if (n < 1)
         return;
     n = std::min(n, height);
+    noteEveryRowWritten(); // every row moves
     const auto rowLength = static_cast<std::ptrdiff_t>(width);
     for (std::int32_t r = 0; r < height - n; ++r) {
         // Every per-cell array moves up together.

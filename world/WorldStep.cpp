@@ -14,7 +14,7 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
     : grid(grid), workers(std::max(requestedWorkers, 1)), sweepRng(seed)
 {
     buildBands();
-    rowsActed.assign(static_cast<std::size_t>(grid.height), true);
+    actingInRow.assign(static_cast<std::size_t>(grid.height), static_cast<std::uint16_t>(std::min(grid.width, 0xFFFF)));
     bandRngs.reserve(bands.size());
     for (std::size_t band = 0; band < bands.size(); ++band) {
         std::seed_seq bandSeed{seed, static_cast<std::uint32_t>(band)};
@@ -61,6 +61,7 @@ std::vector<std::int32_t> WorldStep::buildSchedule()
 void WorldStep::run()
 {
     grid.settleTouchedCells(); // the phases read the cells' bytes, not the records
+    grid.ageRowWrites();
     // Between steps every mark holds the same value; this step sets the other.
     target = grid.cellTags.empty() ? ParticleGrid::tagMarkBit
                                    : static_cast<std::uint8_t>((grid.cellTags[0] & ParticleGrid::tagMarkBit) ^
@@ -113,9 +114,11 @@ bool isEmpty(std::uint8_t tag)
 // and rewrites the position in the record of whatever it pushes aside: in the
 // middle of its rule each of those would be a trip to memory. At the start of
 // each row the records of a row further down are asked for, in one tight
-// loop, so that those trips overlap instead; dirt at rest, which seldom acts,
-// is left out. (The loop stays in this function: a function holding nothing
-// but prefetches counts as free of effects, and the compiler drops the call.)
+// loop, so that those trips overlap instead; dirt at rest, settled particles
+// and holes that nothing beside them may fall or flow into are left out, so
+// that a quiet world is not streamed through the cache. (The loop stays in this function: a function
+// holding nothing but prefetches counts as free of effects, and the compiler
+// drops the call.)
 void WorldStep::simulateBand(std::int32_t bandIndex)
 {
     const Band& band = bands[static_cast<std::size_t>(bandIndex)];
@@ -128,18 +131,34 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
     const std::int32_t width = grid.width;
     auto fetchRow = [&](std::int32_t row) {
         const std::int32_t first = row * width;
-        for (std::int32_t ahead = first; ahead < first + width; ++ahead)
-            __builtin_prefetch(&records[slots[ahead]]);
+        const std::int32_t acting = actingNear(row);
+        if (acting == 0)
+            return;
+        if (acting * busyRowShare >= width) {
+            for (std::int32_t ahead = first; ahead < first + width; ++ahead)
+                __builtin_prefetch(&records[slots[ahead]]);
+            return;
+        }
+        std::int32_t column = 0;
+        for (; column + QuietCells::lanes <= width; column += QuietCells::lanes)
+            for (std::uint32_t lanes = quiet.likelyTouched(first + column, row > 0); lanes != 0; lanes &= lanes - 1)
+                __builtin_prefetch(&records[slots[first + column + std::countr_zero(lanes)]]);
+        for (; column < width; ++column)
+            __builtin_prefetch(&records[slots[first + column]]);
     };
     for (std::int32_t row = band.top; row < std::min(band.top + prefetchRows, band.bottom); ++row)
-        if (mayAct(row))
-            fetchRow(row);
+        fetchRow(row);
     bool pushedBack = false;
     for (std::int32_t row = band.top; row < band.bottom; ++row) {
-        if (row + prefetchRows < band.bottom && mayAct(row + prefetchRows))
+        if (row + prefetchRows < band.bottom)
             fetchRow(row + prefetchRows);
-        bool rowActed = false;
         const std::int32_t first = row * width;
+        if (isIdle(row)) {
+            markDone(first, first + width);
+            actingInRow[static_cast<std::size_t>(row)] = 0;
+            continue;
+        }
+        std::int32_t acting = 0;
         // Sixteen cells are looked at together: the quiet ones before the
         // first that acts are marked done in one write, and the next look
         // starts just after it, since its update may have changed the rest.
@@ -153,7 +172,7 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
                 continue;
             }
             pushedBack = simulateCell(first + column + lane, rng) || pushedBack;
-            rowActed = true;
+            ++acting;
             column += lane + 1;
         }
         for (; column < width; ++column) {
@@ -165,21 +184,41 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
                 tags[cell] = tag ^ ParticleGrid::tagMarkBit; // nothing to do, no record to read
             } else {
                 pushedBack = simulateCell(cell, rng) || pushedBack;
-                rowActed = true;
+                ++acting;
             }
         }
-        rowsActed[static_cast<std::size_t>(row)] = rowActed;
+        actingInRow[static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(std::min(acting, 0xFFFF));
     }
     if (pushedBack)
         sweepBand(band, rng);
 }
 
-// A row in which, or just above which, a particle acted in the last step is
-// likely to act again. A row of quiet cells is not worth fetching ahead: in a
-// large, quiet world that would stream the whole pool through the cache.
-bool WorldStep::mayAct(std::int32_t row) const
+// Neither the row nor a row beside it was written since the step last found
+// every cell of the row quiet (a cell that acted wrote its row): its cells
+// are all quiet still, and none of them is done yet.
+bool WorldStep::isIdle(std::int32_t row) const
 {
-    return rowsActed[static_cast<std::size_t>(row)] || (row > 0 && rowsActed[static_cast<std::size_t>(row - 1)]);
+    const std::uint8_t* const writes = grid.rowWrites.data();
+    const bool aboveWritten = row > 0 && writes[row - 1] != 0;
+    const bool belowWritten = row + 1 < grid.height && writes[row + 1] != 0;
+    return writes[row] == 0 && !aboveWritten && !belowWritten;
+}
+
+void WorldStep::markDone(std::int32_t first, std::int32_t end)
+{
+    std::uint8_t* const tags = grid.cellTags.data();
+    const std::uint8_t done = target;
+    for (std::int32_t cell = first; cell < end; ++cell)
+        tags[cell] = static_cast<std::uint8_t>((tags[cell] & ~ParticleGrid::tagMarkBit) | done);
+}
+
+// How many cells of the row, and of the row above it, acted in the last
+// step: a row near which particles acted is likely to see them act again. A
+// row of quiet cells is not worth fetching ahead: in a large, quiet world
+// that would stream the whole pool through the cache.
+std::int32_t WorldStep::actingNear(std::int32_t row) const
+{
+    return actingInRow[static_cast<std::size_t>(row)] + (row > 0 ? actingInRow[static_cast<std::size_t>(row - 1)] : 0);
 }
 
 // Updates the particle in cell, then whatever it pushed into that cell on its

@@ -35,6 +35,10 @@ public:
     static constexpr std::int32_t bandReach = 14;
     // How many rows ahead of the scan the records of a row are fetched.
     static constexpr std::int32_t prefetchRows = 2;
+    // A row in which, or just above which, more than one cell in this many
+    // acted in the last step has all its records fetched; a quieter one
+    // only those of the cells likely to be touched.
+    static constexpr std::int32_t busyRowShare = 8;
 
     WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed = 5489);
     ~WorldStep();
@@ -65,7 +69,9 @@ private:
     void simulateBand(std::int32_t band);
     bool simulateCell(std::int32_t cell, std::mt19937& rng);
     static bool mayPushBack(std::int32_t dx, std::int32_t dy);
-    bool mayAct(std::int32_t row) const;
+    std::int32_t actingNear(std::int32_t row) const;
+    bool isIdle(std::int32_t row) const;
+    void markDone(std::int32_t first, std::int32_t end);
     enum class Reach : std::uint8_t { WithinBand, Any };
     void sweepStragglers();
     void sweepBand(const Band& band, std::mt19937& rng);
@@ -78,7 +84,7 @@ private:
     ParticleGrid& grid;
     std::int32_t workers; // fewer than two requested give one
     std::vector<Band> bands;
-    std::vector<std::uint8_t> rowsActed; // per row: a particle of it acted in the last step
+    std::vector<std::uint16_t> actingInRow; // per row: how many of its cells acted in the last step
     std::vector<std::mt19937> bandRngs;
     std::mt19937 sweepRng;
     // Phases: even bands, odd bands, the sweep, the raster.

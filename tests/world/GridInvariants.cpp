@@ -1,5 +1,8 @@
 #include "GridInvariants.h"
 
+#include "QuietCells.h"
+
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -59,6 +62,46 @@ std::string cellInconsistency(const ParticleGrid& grid, std::int32_t x, std::int
     return out.str();
 }
 
+bool rowsAroundAreWritten(const ParticleGrid& grid, std::int32_t row)
+{
+    for (std::int32_t near = std::max(row - 1, 0); near <= std::min(row + 1, grid.height - 1); ++near)
+        if (grid.rowWrites[static_cast<std::size_t>(near)] != 0)
+            return true;
+    return false;
+}
+
+bool rowsAroundWaitToBeReread(const ParticleGrid& grid, std::int32_t row)
+{
+    const std::int32_t first = std::max(row - 1, 0) * grid.width;
+    const std::int32_t end = (std::min(row + 1, grid.height - 1) + 1) * grid.width;
+    for (std::int32_t cell = first; cell < end; ++cell)
+        if (isPendingReread(grid, static_cast<std::size_t>(cell)))
+            return true;
+    return false;
+}
+
+// A row that the next step would pass over whole (nothing written in it or
+// beside it, nothing there waiting to be reread) holds quiet cells only.
+std::string quietRowInconsistency(const ParticleGrid& grid)
+{
+    std::vector<std::uint8_t> tags = grid.cellTags; // asked, never written
+    const QuietCells quiet(tags.data(), grid.cellLife.data(), grid.width, grid.height);
+    for (std::int32_t y = 0; y < grid.height; ++y) {
+        if (rowsAroundAreWritten(grid, y) || rowsAroundWaitToBeReread(grid, y))
+            continue;
+        for (std::int32_t x = 0; x < grid.width; ++x) {
+            const std::int32_t cell = grid.indexOf(x, y);
+            if (!quiet.isQuiet(tags[static_cast<std::size_t>(cell)], cell, x)) {
+                std::ostringstream out;
+                out << "row " << y << " would be passed over, but the " << symbolOf(grid.getParticle(x, y)->material)
+                    << " in (" << x << ", " << y << ") is not quiet";
+                return out.str();
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::string gridInconsistency(const ParticleGrid& grid)
@@ -79,7 +122,7 @@ std::string gridInconsistency(const ParticleGrid& grid)
             if (!cellIsTrue(grid, x, y))
                 return cellInconsistency(grid, x, y);
         }
-    return {};
+    return quietRowInconsistency(grid);
 }
 
 std::string unknownMaterial(const ParticleGrid& grid)

@@ -35,7 +35,7 @@ std::uint8_t lifeNearTheThreshold(std::mt19937& rng)
 
 // Mostly quiet-looking cells, so that long runs of lanes need the dearer
 // tests: resting dirt (its lives summed), settled particles (their
-// neighbours asked) or holes, by flavour.
+// neighbours asked), resting plant among water, or holes, by flavour.
 std::uint8_t mostlyQuietTag(std::mt19937& rng, int flavour)
 {
     if (rng() % 8 == 0)
@@ -47,6 +47,10 @@ std::uint8_t mostlyQuietTag(std::mt19937& rng, int flavour)
     case 1:
         return static_cast<std::uint8_t>(static_cast<std::uint8_t>(settling[rng() % 4]) | ParticleGrid::tagSettledBit |
                                          ParticleGrid::tagRestingBit | mark);
+    case 2:
+        return static_cast<std::uint8_t>(
+            (rng() % 3 == 0 ? static_cast<std::uint8_t>(M::Water) : static_cast<std::uint8_t>(M::Plant)) |
+            ParticleGrid::tagRestingBit | mark);
     default: return static_cast<std::uint8_t>(rng() % 2 == 0 ? mark : gridLikeTag(rng));
     }
 }
@@ -65,7 +69,7 @@ TEST(QuietCells, SixteenAtOnceAgreeWithOneAtATime)
             std::vector<std::uint8_t> tags(static_cast<std::size_t>(width * height));
             std::vector<std::uint8_t> lives(tags.size());
             for (std::size_t cell = 0; cell < tags.size(); ++cell) {
-                tags[cell] = mostlyQuietTag(rng, trial % 3);
+                tags[cell] = mostlyQuietTag(rng, trial % 4);
                 lives[cell] = lifeNearTheThreshold(rng);
             }
             const QuietCells quiet(tags.data(), lives.data(), width, height);
@@ -91,10 +95,10 @@ TEST(QuietCells, SixteenAtOnceAgreeWithOneAtATime)
 }
 
 // The lanes' who-gives-way agrees with the rules for every mover that can be
-// settled and every occupant tag.
+// boxed in and every occupant tag.
 TEST(QuietCells, GivesWayAsTheRulesDo)
 {
-    for (const M mover : {M::Sand, M::Stone, M::Water, M::Oil})
+    for (const M mover : {M::Dirt, M::Sand, M::Stone, M::Water, M::Oil})
         for (std::uint8_t occupant = 0; occupant <= ParticleGrid::tagMaterialBits; ++occupant) {
             const QuietCells::ByteLanes lanes =
                 QuietCells::givesWay(QuietCells::ByteLanes{} + static_cast<std::uint8_t>(mover),

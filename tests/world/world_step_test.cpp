@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -193,6 +194,52 @@ INSTANTIATE_TEST_SUITE_P(LifeBytes, ThreadedDirtSupport,
                          ::testing::Values(SideSupportCase{60, 40, true}, SideSupportCase{60, 39, false},
                                            SideSupportCase{254, 0, true}, SideSupportCase{300, 0, true},
                                            SideSupportCase{150, -60, false}, SideSupportCase{99, -1, false}));
+
+// ---- quiet rows ----------------------------------------------------------------
+
+// What the player, the enemies and the scrolling do to the world between
+// steps, through every road the grid offers.
+void disturb(ParticleGrid& grid, int step)
+{
+    switch (step % 4) {
+    case 0: grid.getParticle(40 + step % 50, 120)->damage(1000); break; // dug out from under its neighbours
+    case 1: grid.setParticle(Particle(Material::Water, 60 + step % 40, 5, 0, 0, 100)); break; // sprayed
+    case 2: grid.getParticle(10 + step % 80, 100)->life = 1; break; // worn down, held no more
+    default: grid.scroll(1 + step % 3); break;
+    }
+}
+
+// A row whose cells were all quiet, with nothing written in it or beside it
+// since, is passed over whole; the world comes out as when every row is
+// looked at, however it is disturbed between steps.
+TEST(WorldStep, PassingQuietRowsOverGivesTheWorldOfLookingAtEveryRow)
+{
+    auto passing = std::make_unique<ParticleGrid>(150, 160, 7u);
+    auto looking = std::make_unique<ParticleGrid>(150, 160, 7u);
+    for (ParticleGrid* grid : {passing.get(), looking.get()}) {
+        grid->initialize();
+        grid->waitForTerrain();
+    }
+    WorldStep passingStep(*passing, 2);
+    WorldStep lookingStep(*looking, 2);
+    std::int32_t mostQuietRows = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (i >= 100 && i % 5 == 0) { // left alone first, so that it settles
+            disturb(*passing, i);
+            disturb(*looking, i);
+        }
+        looking->noteEveryRowWritten();
+        passingStep.run();
+        lookingStep.run();
+        ASSERT_EQ(worldHash(*passing), worldHash(*looking)) << "after step " << i;
+        ASSERT_EQ(passing->cells, looking->cells) << "after step " << i;
+        mostQuietRows = std::max(mostQuietRows, static_cast<std::int32_t>(std::count(
+                                                    passing->rowWrites.begin(), passing->rowWrites.end(), 0)));
+    }
+    EXPECT_TRUE(gridIsConsistent(*passing));
+    EXPECT_TRUE(rasterMatchesParticles(*passing));
+    EXPECT_GT(mostQuietRows, passing->height / 2) << "most rows of a settled world are passed over";
+}
 
 TEST(WorldStep, ADirtLifeChangedByDamageIsSeenByTheNextStep)
 {
