@@ -3,7 +3,6 @@
 #include "MaterialRules.h"
 #include "ParticleGrid.h"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -45,8 +44,9 @@ public:
     };
     Sixteen look(std::int32_t cell, std::int32_t column, std::uint8_t done) const;
     // Bit k is set when cell + k is neither a hole, nor dirt or plant at
-    // rest, nor settled: it acts whatever its neighbours, if not done yet. Told from
-    // the tags alone, so it may be asked of any sixteen cells in a row.
+    // rest, nor settled: it acts whatever its neighbours, if not done yet.
+    // Told from the tags alone, so it may be asked of any sixteen cells in a
+    // row.
     std::uint32_t surelyActing(std::int32_t cell) const;
     // Those, and the holes beside or below one of them, into which they may
     // move: the cells whose records an update is likely to touch.
