@@ -222,8 +222,9 @@ inline std::uint32_t QuietCells::bitsOf(ByteLanes lanesSet)
 }
 
 // Lanes that surely act (neither a hole, nor dirt or plant at rest, nor
-// settled) are told first from the tag alone; the dearer tests are made only for the
-// lanes before the first of those, and only when such a lane needs them.
+// settled) are told first from the tag alone; the dearer tests are made only
+// for the lanes before the first of those, and only when such a lane needs
+// them.
 inline QuietCells::Sixteen QuietCells::look(std::int32_t cell, std::int32_t column, std::uint8_t done) const
 {
     const ByteLanes tag = loadTags(cell);
