@@ -19,7 +19,7 @@
 // (isQuiet) or sixteen in a row at once (look), with the same answer.
 class QuietCells {
 public:
-    QuietCells(std::uint8_t* tags, const std::uint8_t* life, std::int32_t width, std::int32_t height)
+    QuietCells(const std::uint8_t* tags, const std::uint8_t* life, std::int32_t width, std::int32_t height)
         : tags(tags), life(life), width(width), count(width * height), height(height)
     {
     }
@@ -51,8 +51,9 @@ public:
     // Those, and the holes beside or below one of them, into which they may
     // move: the cells whose records an update is likely to touch.
     std::uint32_t likelyTouched(std::int32_t cell, bool hasRowAbove) const;
-    // Flips the step mark of the cells cell + k for each bit k of `which`.
-    void flipMarks(std::int32_t cell, std::uint32_t which) const;
+    // Flips the step mark of sixteenTags[k] for each bit k of `which`; the
+    // only write here, made by the step to the cells it found quiet.
+    static void flipMarks(std::uint8_t* sixteenTags, std::uint32_t which);
 
     // Whether a mover that can be boxed in (dirt, sand, stone, water, oil)
     // gives way to an occupant, lane by lane, as givesWayTo has it (both as
@@ -78,7 +79,7 @@ private:
     static ByteLanes isSettled(ByteLanes tag);
     static ByteLanes isRestingPlant(ByteLanes tag);
 
-    std::uint8_t* tags;
+    const std::uint8_t* tags;
     const std::uint8_t* life;
     std::int32_t width;
     std::int32_t count;
@@ -306,7 +307,7 @@ inline std::uint32_t QuietCells::likelyTouched(std::int32_t cell, bool hasRowAbo
 
 // The lanes' marks are flipped eight at a time: lane k of a half gets bit k
 // of its byte of `which`, and a lane holding any bit gets its top bit.
-inline void QuietCells::flipMarks(std::int32_t cell, std::uint32_t which) const
+inline void QuietCells::flipMarks(std::uint8_t* sixteenTags, std::uint32_t which)
 {
     constexpr std::uint64_t eachByte = 0x0101010101010101ull;
     constexpr std::uint64_t laneBit = 0x8040201008040201ull;
@@ -315,8 +316,8 @@ inline void QuietCells::flipMarks(std::int32_t cell, std::uint32_t which) const
         return ((bits + eachByte * 0x7F) | bits) & (eachByte * ParticleGrid::tagMarkBit);
     };
     std::uint64_t halves[2];
-    std::memcpy(halves, tags + cell, sizeof halves);
+    std::memcpy(halves, sixteenTags, sizeof halves);
     halves[0] ^= marksOf(which);
     halves[1] ^= marksOf(which >> 8);
-    std::memcpy(tags + cell, halves, sizeof halves);
+    std::memcpy(sixteenTags, halves, sizeof halves);
 }

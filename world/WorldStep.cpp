@@ -166,7 +166,7 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
         while (quiet.canLookAtSixteen(row, column)) {
             const QuietCells::Sixteen looked = quiet.look(first + column, column, done);
             const std::int32_t lane = looked.firstActing;
-            quiet.flipMarks(first + column, looked.waiting & ((1u << lane) - 1));
+            QuietCells::flipMarks(tags + first + column, looked.waiting & ((1u << lane) - 1));
             if (lane == QuietCells::lanes) {
                 column += QuietCells::lanes;
                 continue;

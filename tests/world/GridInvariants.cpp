@@ -84,7 +84,7 @@ bool rowsAroundWaitToBeReread(const ParticleGrid& grid, std::int32_t row)
 // beside it, nothing there waiting to be reread) holds quiet cells only.
 std::string quietRowInconsistency(const ParticleGrid& grid)
 {
-    std::vector<std::uint8_t> tags = grid.cellTags; // asked, never written
+    const std::vector<std::uint8_t>& tags = grid.cellTags;
     const QuietCells quiet(tags.data(), grid.cellLife.data(), grid.width, grid.height);
     for (std::int32_t y = 0; y < grid.height; ++y) {
         if (rowsAroundAreWritten(grid, y) || rowsAroundWaitToBeReread(grid, y))

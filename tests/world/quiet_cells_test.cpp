@@ -117,10 +117,8 @@ TEST(QuietCells, FlipsTheMarksOfTheNamedLanesOnly)
     for (std::size_t cell = 0; cell < tags.size(); ++cell)
         tags[cell] = static_cast<std::uint8_t>(cell * 37 + 5);
     const std::vector<std::uint8_t> before = tags;
-    const std::vector<std::uint8_t> lives(tags.size());
-    const QuietCells quiet(tags.data(), lives.data(), 16, 3);
     constexpr std::uint32_t which = 0b1000'0001'0110'1001;
-    quiet.flipMarks(16, which);
+    QuietCells::flipMarks(tags.data() + 16, which);
     for (std::size_t cell = 0; cell < tags.size(); ++cell) {
         const bool named = cell >= 16 && cell < 32 && ((which >> (cell - 16)) & 1u) != 0;
         EXPECT_EQ(tags[cell], named ? before[cell] ^ ParticleGrid::tagMarkBit : before[cell]) << "cell " << cell;
