@@ -118,6 +118,13 @@ public:
     std::vector<std::uint8_t> rowWrites;
     void noteRowWritten(std::int32_t row) { rowWrites[static_cast<std::size_t>(row)] |= rowWrittenNow; }
     void noteEveryRowWritten();
+    // Nothing was written in the row or in a row beside it, now or earlier.
+    bool isUnwrittenAround(std::int32_t row) const
+    {
+        const bool aboveWritten = row > 0 && rowWrites[static_cast<std::size_t>(row - 1)] != 0;
+        const bool belowWritten = row + 1 < height && rowWrites[static_cast<std::size_t>(row + 1)] != 0;
+        return rowWrites[static_cast<std::size_t>(row)] == 0 && !aboveWritten && !belowWritten;
+    }
     // Called as a step starts: what was written now becomes earlier, and
     // what was written earlier is forgotten.
     void ageRowWrites();

@@ -153,7 +153,10 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
         if (row + prefetchRows < band.bottom)
             fetchRow(row + prefetchRows);
         const std::int32_t first = row * width;
-        if (isIdle(row)) {
+        // Nothing written in or beside the row since the step last found
+        // every cell of it quiet (a cell that acted wrote its row): its cells
+        // are all quiet still, and none of them is done yet.
+        if (grid.isUnwrittenAround(row)) {
             markDone(first, first + width);
             actingInRow[static_cast<std::size_t>(row)] = 0;
             continue;
@@ -191,17 +194,6 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
     }
     if (pushedBack)
         sweepBand(band, rng);
-}
-
-// Neither the row nor a row beside it was written since the step last found
-// every cell of the row quiet (a cell that acted wrote its row): its cells
-// are all quiet still, and none of them is done yet.
-bool WorldStep::isIdle(std::int32_t row) const
-{
-    const std::uint8_t* const writes = grid.rowWrites.data();
-    const bool aboveWritten = row > 0 && writes[row - 1] != 0;
-    const bool belowWritten = row + 1 < grid.height && writes[row + 1] != 0;
-    return writes[row] == 0 && !aboveWritten && !belowWritten;
 }
 
 void WorldStep::markDone(std::int32_t first, std::int32_t end)

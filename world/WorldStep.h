@@ -71,7 +71,6 @@ private:
     bool simulateCell(std::int32_t cell, std::mt19937& rng);
     static bool mayPushBack(std::int32_t dx, std::int32_t dy);
     std::int32_t actingNear(std::int32_t row) const;
-    bool isIdle(std::int32_t row) const;
     void markDone(std::int32_t first, std::int32_t end);
     enum class Reach : std::uint8_t { WithinBand, Any };
     void sweepStragglers();

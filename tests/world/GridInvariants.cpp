@@ -62,14 +62,6 @@ std::string cellInconsistency(const ParticleGrid& grid, std::int32_t x, std::int
     return out.str();
 }
 
-bool rowsAroundAreWritten(const ParticleGrid& grid, std::int32_t row)
-{
-    for (std::int32_t near = std::max(row - 1, 0); near <= std::min(row + 1, grid.height - 1); ++near)
-        if (grid.rowWrites[static_cast<std::size_t>(near)] != 0)
-            return true;
-    return false;
-}
-
 bool rowsAroundWaitToBeReread(const ParticleGrid& grid, std::int32_t row)
 {
     const std::int32_t first = std::max(row - 1, 0) * grid.width;
@@ -87,7 +79,7 @@ std::string quietRowInconsistency(const ParticleGrid& grid)
     const std::vector<std::uint8_t>& tags = grid.cellTags;
     const QuietCells quiet(tags.data(), grid.cellLife.data(), grid.width, grid.height);
     for (std::int32_t y = 0; y < grid.height; ++y) {
-        if (rowsAroundAreWritten(grid, y) || rowsAroundWaitToBeReread(grid, y))
+        if (!grid.isUnwrittenAround(y) || rowsAroundWaitToBeReread(grid, y))
             continue;
         for (std::int32_t x = 0; x < grid.width; ++x) {
             const std::int32_t cell = grid.indexOf(x, y);
