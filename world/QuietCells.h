@@ -78,6 +78,7 @@ private:
     static ByteLanes isRestingDirt(ByteLanes tag);
     static ByteLanes isSettled(ByteLanes tag);
     static ByteLanes isRestingPlant(ByteLanes tag);
+    static ByteLanes mayBeQuiet(ByteLanes tag);
 
     const std::uint8_t* tags;
     const std::uint8_t* life;
@@ -237,7 +238,7 @@ inline QuietCells::Sixteen QuietCells::look(std::int32_t cell, std::int32_t colu
     const ByteLanes restingDirt = isRestingDirt(tag);
     const ByteLanes restingPlant = isRestingPlant(tag);
     const ByteLanes settled = isSettled(tag);
-    const std::uint32_t surelyActing = candidates & ~bitsOf(restingDirt | restingPlant | settled);
+    const std::uint32_t surelyActing = candidates & ~bitsOf(mayBeQuiet(tag));
     const std::uint32_t upToFirstSure = surelyActing != 0 ? (surelyActing ^ (surelyActing - 1)) : ~0u;
     std::uint32_t acting = surelyActing & upToFirstSure;
     const std::uint32_t doubtful = candidates & ~surelyActing & upToFirstSure;
@@ -290,11 +291,18 @@ inline QuietCells::ByteLanes QuietCells::isSettled(ByteLanes tag)
     return std::bit_cast<ByteLanes>((tag & ParticleGrid::tagSettledBit) != 0);
 }
 
+// The particles that may be quiet, as their neighbours tell: dirt or plant
+// at rest, and settled sand, stone or liquid.
+inline QuietCells::ByteLanes QuietCells::mayBeQuiet(ByteLanes tag)
+{
+    return isRestingDirt(tag) | isRestingPlant(tag) | isSettled(tag);
+}
+
 inline std::uint32_t QuietCells::surelyActing(std::int32_t cell) const
 {
     const ByteLanes tag = loadTags(cell);
     const ByteLanes hole = std::bit_cast<ByteLanes>((tag & ParticleGrid::tagMaterialBits) == 0);
-    return bitsOf(~(hole | isRestingDirt(tag) | isSettled(tag) | isRestingPlant(tag))) & 0xFFFFu;
+    return bitsOf(~(hole | mayBeQuiet(tag))) & 0xFFFFu;
 }
 
 inline std::uint32_t QuietCells::likelyTouched(std::int32_t cell, bool hasRowAbove) const
