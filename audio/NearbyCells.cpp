@@ -55,7 +55,9 @@ NearbyCells::Counts NearbyCells::sample(const ParticleGrid& grid, std::int32_t c
             const std::uint8_t tag = grid.tagAt(grid.indexOf(x, y));
             counts.fire += tag == fire ? 1 : 0;
             std::uint8_t& before = kept[column];
-            if (hasLast && last.holds(column, row) && tag != before && (isLiquid(static_cast<Material>(tag)) || isLiquid(static_cast<Material>(before))))
+            const bool liquidCameOrWent =
+                isLiquid(static_cast<Material>(tag)) || isLiquid(static_cast<Material>(before));
+            if (hasLast && last.holds(column, row) && tag != before && liquidCameOrWent)
                 ++counts.flow;
             before = tag;
         }

@@ -75,6 +75,7 @@ private:
     ByteLanes loadLife(std::int32_t cell) const;
     ByteLanes isHeldBySidesLanes(std::int32_t cell, ByteLanes hasLeft, ByteLanes hasRight) const;
     static std::uint32_t bitsOf(ByteLanes lanesSet);
+    static ByteLanes isAtRest(ByteLanes tag, std::uint8_t material);
     static ByteLanes isRestingDirt(ByteLanes tag);
     static ByteLanes isSettled(ByteLanes tag);
     static ByteLanes isRestingPlant(ByteLanes tag);
@@ -195,7 +196,8 @@ inline QuietCells::ByteLanes QuietCells::isHeldBySidesLanes(std::int32_t cell, B
     ByteLanes support{};
     ByteLanes unknown{};
     auto add = [&](std::int32_t neighbour, ByteLanes present) {
-        const ByteLanes dirt = std::bit_cast<ByteLanes>((loadTags(neighbour) & ParticleGrid::tagMaterialBits) == dirtTag) & present;
+        const ByteLanes neighbourMaterial = loadTags(neighbour) & ParticleGrid::tagMaterialBits;
+        const ByteLanes dirt = std::bit_cast<ByteLanes>(neighbourMaterial == dirtTag) & present;
         const ByteLanes lives = loadLife(neighbour);
         support = atMostEnough(support + atMostEnough(lives & dirt));
         unknown |= dirt & std::bit_cast<ByteLanes>(lives == ParticleGrid::lifeUnknown);
@@ -258,8 +260,8 @@ inline QuietCells::Sixteen QuietCells::look(std::int32_t cell, std::int32_t colu
     if (const std::uint32_t dirt = doubtful & bitsOf(restingDirt & std::bit_cast<ByteLanes>(below != dirtTag)))
         mayBeBoxedIn |= dirt & ~bitsOf(isHeldBySidesLanes(cell, hasLeft, hasRight));
     if (mayBeBoxedIn != 0) {
-        const ByteLanes boxedIn =
-            ~(givesWay(material, left) & hasLeft) & ~(givesWay(material, right) & hasRight) & ~givesWay(material, below);
+        const ByteLanes boxedIn = ~(givesWay(material, left) & hasLeft) & ~(givesWay(material, right) & hasRight) &
+                                  ~givesWay(material, below);
         acting |= mayBeBoxedIn & ~bitsOf(boxedIn);
     }
     // Plant at rest with no water beside it to drink.
@@ -274,17 +276,15 @@ inline QuietCells::Sixteen QuietCells::look(std::int32_t cell, std::int32_t colu
     return {waiting, std::countr_zero(acting | (1u << lanes))};
 }
 
-inline QuietCells::ByteLanes QuietCells::isRestingDirt(ByteLanes tag)
+inline QuietCells::ByteLanes QuietCells::isAtRest(ByteLanes tag, std::uint8_t material)
 {
-    constexpr std::uint8_t dirtAtRest = dirtTag | ParticleGrid::tagRestingBit;
-    return std::bit_cast<ByteLanes>((tag & (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit)) == dirtAtRest);
+    constexpr std::uint8_t materialAndRest = ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit;
+    return std::bit_cast<ByteLanes>((tag & materialAndRest) == (material | ParticleGrid::tagRestingBit));
 }
 
-inline QuietCells::ByteLanes QuietCells::isRestingPlant(ByteLanes tag)
-{
-    constexpr std::uint8_t plantAtRest = plantTag | ParticleGrid::tagRestingBit;
-    return std::bit_cast<ByteLanes>((tag & (ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit)) == plantAtRest);
-}
+inline QuietCells::ByteLanes QuietCells::isRestingDirt(ByteLanes tag) { return isAtRest(tag, dirtTag); }
+
+inline QuietCells::ByteLanes QuietCells::isRestingPlant(ByteLanes tag) { return isAtRest(tag, plantTag); }
 
 inline QuietCells::ByteLanes QuietCells::isSettled(ByteLanes tag)
 {

@@ -116,9 +116,9 @@ bool isEmpty(std::uint8_t tag)
 // each row the records of a row further down are asked for, in one tight
 // loop, so that those trips overlap instead; dirt at rest, settled particles
 // and holes that nothing beside them may fall or flow into are left out, so
-// that a quiet world is not streamed through the cache. (The loop stays in this function: a function
-// holding nothing but prefetches counts as free of effects, and the compiler
-// drops the call.)
+// that a quiet world is not streamed through the cache. (The loop stays in
+// this function: a function holding nothing but prefetches counts as free of
+// effects, and the compiler drops the call.)
 void WorldStep::simulateBand(std::int32_t bandIndex)
 {
     const Band& band = bands[static_cast<std::size_t>(bandIndex)];

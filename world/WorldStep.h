@@ -13,13 +13,13 @@
 // The world is cut into bands of rows worked in two phases, even bands then
 // odd ones: bands worked at the same time are a whole band apart, farther
 // than any particle of them can reach, so no two workers ever touch the same
-// cell and no locks are needed. Whole rows keep each
-// worker's memory reads long and sequential. A per-cell mark that travels with
-// its particle keeps every particle to one update per step. Each band has its
-// own generator, so the world comes out the same whatever the worker count,
-// one included (it works every band itself, on the calling thread), and
-// however many threads work it: one per worker, up to one per core. The
-// grid's own slot-ordered pass (ParticleGrid::update) gives another world.
+// cell and no locks are needed. Whole rows keep each worker's memory reads
+// long and sequential. A per-cell mark that travels with its particle keeps
+// every particle to one update per step. Each band has its own generator, so
+// the world comes out the same whatever the worker count, one included (it
+// works every band itself, on the calling thread), and however many threads
+// work it: one per worker, up to one per core. The grid's own slot-ordered
+// pass (ParticleGrid::update) gives another world.
 // Quiet cells are told from their bytes (QuietCells), and a row with nothing
 // written in or beside it since it was last found quiet is passed over whole
 // (ParticleGrid::rowWrites).
