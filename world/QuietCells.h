@@ -279,7 +279,8 @@ inline QuietCells::Sixteen QuietCells::look(std::int32_t cell, std::int32_t colu
 inline QuietCells::ByteLanes QuietCells::isAtRest(ByteLanes tag, std::uint8_t material)
 {
     constexpr std::uint8_t materialAndRest = ParticleGrid::tagMaterialBits | ParticleGrid::tagRestingBit;
-    return std::bit_cast<ByteLanes>((tag & materialAndRest) == (material | ParticleGrid::tagRestingBit));
+    const auto atRest = static_cast<std::uint8_t>(material | ParticleGrid::tagRestingBit);
+    return std::bit_cast<ByteLanes>((tag & materialAndRest) == atRest);
 }
 
 inline QuietCells::ByteLanes QuietCells::isRestingDirt(ByteLanes tag) { return isAtRest(tag, dirtTag); }
