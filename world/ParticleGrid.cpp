@@ -148,7 +148,7 @@ void ParticleGrid::settleTouchedCells()
     const auto count = static_cast<std::size_t>(cellCount());
     for (std::size_t cell = 0; cell < count;) {
         const std::int64_t untouched =
-            cell % 8 == 0 ? passableTags(&cellTags[cell], static_cast<std::int64_t>(count - cell), tagStaleBit, 0) : 0;
+            passableTags(&cellTags[cell], static_cast<std::int64_t>(count - cell), tagStaleBit, 0);
         if (untouched > 0) {
             cell += static_cast<std::size_t>(untouched);
             continue;
@@ -170,7 +170,7 @@ void ParticleGrid::refreshColors(std::int32_t firstCell, std::int32_t endCell, b
 {
     const auto end = static_cast<std::size_t>(endCell);
     for (auto i = static_cast<std::size_t>(firstCell); i < end; ++i) {
-        if (onlyStale && i % 8 == 0) { // a stretch is asked of at its start only
+        if (onlyStale) {
             const std::int64_t fresh =
                 passableTags(&cellTags[i], static_cast<std::int64_t>(end - i), tagStaleBit, 0);
             if (fresh > 0) {

@@ -75,6 +75,8 @@ private:
     ByteLanes loadLife(std::int32_t cell) const;
     ByteLanes isHeldBySidesLanes(std::int32_t cell, ByteLanes hasLeft, ByteLanes hasRight) const;
     static std::uint32_t bitsOf(ByteLanes lanesSet);
+    static ByteLanes addSaturating(ByteLanes a, ByteLanes b);
+    static ByteLanes atLeast(ByteLanes value, std::uint8_t least);
     static ByteLanes isAtRest(ByteLanes tag, std::uint8_t material);
     static ByteLanes isRestingDirt(ByteLanes tag);
     static ByteLanes isSettled(ByteLanes tag);
@@ -182,30 +184,45 @@ inline QuietCells::ByteLanes QuietCells::givesWay(ByteLanes mover, ByteLanes occ
 }
 
 // The lanes' version of isHeldBySides. The sum only needs to tell whether it
-// reaches 100, so each life counts for at most 100 and the running sum is
-// held at 100, which keeps it within a byte; a dirt neighbour whose life does
-// not fit its byte never holds.
+// reaches 100, so it is added up saturating at 255, which keeps it within a
+// byte; a dirt neighbour whose life does not fit its byte never holds.
 inline QuietCells::ByteLanes QuietCells::isHeldBySidesLanes(std::int32_t cell, ByteLanes hasLeft,
                                                             ByteLanes hasRight) const
 {
-    constexpr std::uint8_t enough = supportNeeded;
-    auto atMostEnough = [](ByteLanes value) {
-        const ByteLanes over = std::bit_cast<ByteLanes>(value > enough);
-        return (value & ~over) | (over & enough);
-    };
     ByteLanes support{};
     ByteLanes unknown{};
     auto add = [&](std::int32_t neighbour, ByteLanes present) {
         const ByteLanes neighbourMaterial = loadTags(neighbour) & ParticleGrid::tagMaterialBits;
         const ByteLanes dirt = std::bit_cast<ByteLanes>(neighbourMaterial == dirtTag) & present;
-        const ByteLanes lives = loadLife(neighbour);
-        support = atMostEnough(support + atMostEnough(lives & dirt));
-        unknown |= dirt & std::bit_cast<ByteLanes>(lives == ParticleGrid::lifeUnknown);
+        const ByteLanes lives = loadLife(neighbour) & dirt;
+        support = addSaturating(support, lives);
+        unknown |= std::bit_cast<ByteLanes>(lives == ParticleGrid::lifeUnknown);
     };
     add(cell + 1, hasRight);
     add(cell - 1, hasLeft);
     add(cell - width, ~ByteLanes{});
-    return std::bit_cast<ByteLanes>(support == enough) & ~unknown;
+    return atLeast(support, supportNeeded) & ~unknown;
+}
+
+inline QuietCells::ByteLanes QuietCells::addSaturating(ByteLanes a, ByteLanes b)
+{
+#if defined(__SSE2__)
+    return std::bit_cast<ByteLanes>(_mm_adds_epu8(std::bit_cast<__m128i>(a), std::bit_cast<__m128i>(b)));
+#else
+    const ByteLanes sum = a + b;
+    return sum | std::bit_cast<ByteLanes>(sum < a); // a lane that wrapped round is full
+#endif
+}
+
+inline QuietCells::ByteLanes QuietCells::atLeast(ByteLanes value, std::uint8_t least)
+{
+#if defined(__SSE2__)
+    const __m128i lanesOfLeast = _mm_set1_epi8(static_cast<char>(least));
+    const __m128i asWide = std::bit_cast<__m128i>(value);
+    return std::bit_cast<ByteLanes>(_mm_cmpeq_epi8(_mm_max_epu8(asWide, lanesOfLeast), asWide));
+#else
+    return std::bit_cast<ByteLanes>(value >= ByteLanes{} + least);
+#endif
 }
 
 inline std::uint32_t QuietCells::bitsOf(ByteLanes lanesSet)
