@@ -1,11 +1,13 @@
 #include "PhasedPool.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
-// Within a run, phases end microseconds apart: a waiter gives its core away
-// a few times before it sleeps in the kernel, whose wake-up would cost more
+// Within a run, items end microseconds apart: a waiter gives its core away a
+// few times before it sleeps in the kernel, whose wake-up would cost more
 // than the wait. Between runs a helper sleeps at once, leaving the cores to
 // the rest of the frame.
 constexpr int yieldsWithinARun = 200;
@@ -33,14 +35,45 @@ std::int32_t threadsFor(std::int32_t requested)
     return cores > 0 ? std::min(wanted, cores) : wanted;
 }
 
+std::int32_t phaseBeginOf(const std::vector<std::int32_t>& phaseEnds, std::int32_t item)
+{
+    const auto end = std::upper_bound(phaseEnds.begin(), phaseEnds.end(), item);
+    return end == phaseEnds.begin() ? 0 : *(end - 1);
+}
+
+// Taking items phase by phase, a thread leaves a phase only once every item
+// of it is taken; an item that waits only for items of earlier phases thus
+// waits for items under way or done, never for one nobody will take.
+void checkWaitsAreEarlier(const std::vector<std::int32_t>& phaseEnds,
+                          const std::vector<std::vector<std::int32_t>>& waitsFor)
+{
+    const std::int32_t items = phaseEnds.empty() ? 0 : phaseEnds.back();
+    if (static_cast<std::int32_t>(waitsFor.size()) != items)
+        throw std::invalid_argument("PhasedPool: one list of waits per item");
+    for (std::int32_t item = 0; item < items; ++item)
+        for (const std::int32_t earlier : waitsFor[static_cast<std::size_t>(item)])
+            if (earlier < 0 || earlier >= phaseBeginOf(phaseEnds, item))
+                throw std::invalid_argument("PhasedPool: item " + std::to_string(item) + " waits for item " +
+                                            std::to_string(earlier) + ", which is not of an earlier phase");
+}
+
 } // namespace
 
 PhasedPool::PhasedPool(std::int32_t requestedThreads, std::vector<std::int32_t> phaseEnds,
                        std::function<void(std::int32_t item)> work)
-    : threads(threadsFor(requestedThreads)), phaseEnds(std::move(phaseEnds)), work(std::move(work))
+    : PhasedPool(requestedThreads, phaseEnds, waitForEarlierPhases(phaseEnds), std::move(work))
 {
-    const std::int32_t items = this->phaseEnds.empty() ? 0 : this->phaseEnds.back();
-    itemTaken = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(items));
+}
+
+PhasedPool::PhasedPool(std::int32_t requestedThreads, std::vector<std::int32_t> phaseEnds,
+                       std::vector<std::vector<std::int32_t>> waitsFor, std::function<void(std::int32_t item)> work)
+    : threads(threadsFor(requestedThreads)), phaseEnds(std::move(phaseEnds)), waitsFor(std::move(waitsFor)),
+      work(std::move(work))
+{
+    checkWaitsAreEarlier(this->phaseEnds, this->waitsFor);
+    const std::size_t items = this->waitsFor.size();
+    itemTaken = std::make_unique<std::atomic<bool>[]>(items);
+    doneInRun = std::make_unique<std::atomic<std::uint32_t>[]>(items);
     for (std::int32_t thread = 1; thread < threads; ++thread)
         helpers.emplace_back(&PhasedPool::waitForRuns, this, thread);
 }
@@ -54,17 +87,33 @@ PhasedPool::~PhasedPool()
         helper.join();
 }
 
+std::vector<std::vector<std::int32_t>> PhasedPool::waitForEarlierPhases(const std::vector<std::int32_t>& phaseEnds)
+{
+    std::vector<std::vector<std::int32_t>> waits(static_cast<std::size_t>(phaseEnds.empty() ? 0 : phaseEnds.back()));
+    std::vector<std::int32_t> lastPhaseWithItems;
+    std::int32_t begin = 0;
+    for (const std::int32_t end : phaseEnds) {
+        for (std::int32_t item = begin; item < end; ++item)
+            waits[static_cast<std::size_t>(item)] = lastPhaseWithItems;
+        if (end > begin) {
+            lastPhaseWithItems.clear();
+            for (std::int32_t item = begin; item < end; ++item)
+                lastPhaseWithItems.push_back(item);
+        }
+        begin = end;
+    }
+    return waits;
+}
+
 void PhasedPool::run()
 {
-    const std::int32_t items = phaseEnds.empty() ? 0 : phaseEnds.back();
-    for (std::int32_t item = 0; item < items; ++item)
+    for (std::int32_t item = 0; item < itemCount(); ++item)
         itemTaken[static_cast<std::size_t>(item)].store(false, std::memory_order_relaxed);
-    itemsDone.store(0, std::memory_order_relaxed);
     busyHelpers.store(static_cast<std::int32_t>(helpers.size()), std::memory_order_relaxed);
-    generation.fetch_add(1, std::memory_order_release);
+    const std::uint32_t runNumber = generation.fetch_add(1, std::memory_order_release) + 1;
     generation.notify_all();
 
-    workThroughItems(0);
+    workThroughItems(0, runNumber);
 
     awaitValue(busyHelpers, yieldsWithinARun, [](std::int32_t busy) { return busy == 0; });
 }
@@ -77,7 +126,7 @@ void PhasedPool::waitForRuns(std::int32_t thread)
         seen = generation.load(std::memory_order_acquire);
         if (stopping.load())
             return;
-        workThroughItems(thread);
+        workThroughItems(thread, seen);
         if (busyHelpers.fetch_sub(1, std::memory_order_acq_rel) == 1)
             busyHelpers.notify_all();
     }
@@ -85,21 +134,19 @@ void PhasedPool::waitForRuns(std::int32_t thread)
 
 // A thread does its own share of each phase first: the same items in every
 // run, so the memory they write stays in its core's cache. Then it takes what
-// is left of the others' shares, from their far ends. Items are taken only
-// once their phase is open, so a thread that the system has put aside never
-// sits on an item that others could be doing.
-void PhasedPool::workThroughItems(std::int32_t thread)
+// is left of the others' shares, from their far ends. There is no barrier
+// between phases: an item taken waits for just the items it needs.
+void PhasedPool::workThroughItems(std::int32_t thread, std::uint32_t runNumber)
 {
     std::int32_t phaseBegin = 0;
     for (const std::int32_t phaseEnd : phaseEnds) {
-        waitForPhase(phaseBegin);
         const std::int32_t count = phaseEnd - phaseBegin;
         const std::int32_t shareBegin = phaseBegin + shareStart(count, thread);
         const std::int32_t shareEnd = phaseBegin + shareStart(count, thread + 1);
         for (std::int32_t item = shareBegin; item < shareEnd; ++item)
-            tryItem(item, phaseEnd);
+            tryItem(item, runNumber);
         for (std::int32_t item = phaseEnd - 1; item >= phaseBegin; --item)
-            tryItem(item, phaseEnd);
+            tryItem(item, runNumber);
         phaseBegin = phaseEnd;
     }
 }
@@ -110,18 +157,20 @@ std::int32_t PhasedPool::shareStart(std::int32_t count, std::int32_t thread) con
     return static_cast<std::int32_t>(static_cast<std::int64_t>(count) * thread / threads);
 }
 
-void PhasedPool::tryItem(std::int32_t item, std::int32_t phaseEnd)
+void PhasedPool::tryItem(std::int32_t item, std::uint32_t runNumber)
 {
     if (itemTaken[static_cast<std::size_t>(item)].exchange(true, std::memory_order_relaxed))
         return;
+    for (const std::int32_t earlier : waitsFor[static_cast<std::size_t>(item)])
+        waitUntilDone(earlier, runNumber);
     work(item);
-    const std::int32_t done = itemsDone.fetch_add(1, std::memory_order_acq_rel) + 1;
-    if (done == phaseEnd)
-        itemsDone.notify_all();
+    std::atomic<std::uint32_t>& done = doneInRun[static_cast<std::size_t>(item)];
+    done.store(runNumber, std::memory_order_release);
+    done.notify_all(); // costs next to nothing when no thread waits
 }
 
-// Blocks until every item before `required` is done.
-void PhasedPool::waitForPhase(std::int32_t required)
+void PhasedPool::waitUntilDone(std::int32_t item, std::uint32_t runNumber)
 {
-    awaitValue(itemsDone, yieldsWithinARun, [required](std::int32_t done) { return done >= required; });
+    awaitValue(doneInRun[static_cast<std::size_t>(item)], yieldsWithinARun,
+               [runNumber](std::uint32_t doneIn) { return doneIn == runNumber; });
 }

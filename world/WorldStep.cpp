@@ -23,7 +23,7 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
     const std::vector<std::int32_t> phaseEnds = buildSchedule();
     // One worker steps on the calling thread alone and needs no pool.
     if (workers > 1)
-        pool = std::make_unique<PhasedPool>(workers, phaseEnds, [this](std::int32_t item) {
+        pool = std::make_unique<PhasedPool>(workers, phaseEnds, buildWaits(), [this](std::int32_t item) {
             runItem(items[static_cast<std::size_t>(item)]);
         });
 }
@@ -56,6 +56,43 @@ std::vector<std::int32_t> WorldStep::buildSchedule()
         items.push_back({Stage::Raster, static_cast<std::int32_t>(band)});
     phaseEnds.push_back(static_cast<std::int32_t>(items.size()));
     return phaseEnds;
+}
+
+// An odd band waits for the even bands beside it alone, the only ones within
+// reach of it: it may start while even bands farther off are still being
+// worked, and no worker sits idle at the end of the even phase. The sweep
+// waits for every band, the raster for the sweep.
+std::vector<std::vector<std::int32_t>> WorldStep::buildWaits() const
+{
+    std::vector<std::int32_t> itemOfBand(bands.size());
+    std::vector<std::int32_t> bandItems;
+    std::int32_t sweepItem = 0;
+    for (std::size_t item = 0; item < items.size(); ++item) {
+        const WorkItem& work = items[item];
+        if (work.stage == Stage::Simulate) {
+            itemOfBand[static_cast<std::size_t>(work.band)] = static_cast<std::int32_t>(item);
+            bandItems.push_back(static_cast<std::int32_t>(item));
+        } else if (work.stage == Stage::Sweep) {
+            sweepItem = static_cast<std::int32_t>(item);
+        }
+    }
+    std::vector<std::vector<std::int32_t>> waits(items.size());
+    for (std::size_t item = 0; item < items.size(); ++item) {
+        const WorkItem& work = items[item];
+        std::vector<std::int32_t>& waitsForItem = waits[item];
+        switch (work.stage) {
+        case Stage::Simulate:
+            if (work.band % 2 == 1) {
+                waitsForItem.push_back(itemOfBand[static_cast<std::size_t>(work.band - 1)]);
+                if (static_cast<std::size_t>(work.band + 1) < bands.size())
+                    waitsForItem.push_back(itemOfBand[static_cast<std::size_t>(work.band + 1)]);
+            }
+            break;
+        case Stage::Sweep: waitsForItem = bandItems; break;
+        case Stage::Raster: waitsForItem = {sweepItem}; break;
+        }
+    }
+    return waits;
 }
 
 void WorldStep::run()

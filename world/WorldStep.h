@@ -13,9 +13,13 @@
 // The world is cut into bands of rows worked in two phases, even bands then
 // odd ones: bands worked at the same time are a whole band apart, farther
 // than any particle of them can reach, so no two workers ever touch the same
-// cell and no locks are needed. Whole rows keep each worker's memory reads
-// long and sequential. A per-cell mark that travels with its particle keeps
-// every particle to one update per step. Each band has its own generator, so
+// cell and no locks are needed. An odd band waits only for the two even
+// bands beside it, so a worker that ends its even bands early goes on with
+// odd ones instead of idling until every even band is done; every odd band
+// still sees the same world as if all even bands had been worked before it,
+// since only those two are within its reach. Whole rows keep each worker's
+// memory reads long and sequential. A per-cell mark that travels with its
+// particle keeps every particle to one update per step. Each band has its own generator, so
 // the world comes out the same whatever the worker count, one included (it
 // works every band itself, on the calling thread), and however many threads
 // work it: one per worker, up to one per core. The grid's own slot-ordered
@@ -66,6 +70,7 @@ private:
 
     void buildBands();
     std::vector<std::int32_t> buildSchedule();
+    std::vector<std::vector<std::int32_t>> buildWaits() const;
     void runItem(const WorkItem& work);
     void simulateBand(std::int32_t band);
     bool simulateCell(std::int32_t cell, std::mt19937& rng);

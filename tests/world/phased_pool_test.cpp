@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,59 @@ TEST_P(PoolThreads, DoEveryItemOncePerRunAndNeverOverlapPhases)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PoolThreads, ::testing::Values(1, 2, 3, 12));
+
+// A world step's schedule in small: "odd" items each wait for the two "even"
+// items beside them alone. An odd item checks, as it starts, that both of
+// its neighbours have finished; the last even item is held back until some
+// odd item has started, which it can only if odd items do not wait for every
+// even one. A pool that let an item start early, or kept a barrier between
+// the phases, fails.
+TEST(PhasedPool, AnItemWaitsForTheItemsItNamesAlone)
+{
+    constexpr std::int32_t evens = 6;
+    constexpr std::int32_t odds = 5; // odd item k lies between even items k and k + 1
+    std::vector<std::vector<std::int32_t>> waits(evens + odds);
+    for (std::int32_t k = 0; k < odds; ++k)
+        waits[static_cast<std::size_t>(evens + k)] = {k, k + 1};
+    std::vector<std::atomic<std::int32_t>> finished(evens);
+    std::atomic<std::int32_t> oddsStarted{0};
+    std::atomic<std::int32_t> startedEarly{0};
+    std::atomic<bool> heldBackLongEnough{true};
+    std::int32_t round = 0;
+    PhasedPool pool(2, {evens, evens + odds}, waits, [&](std::int32_t item) {
+        if (item < evens) {
+            if (item == evens - 1) { // wait, within bounds, for an odd item to start
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (oddsStarted.load() <= round * odds && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::yield();
+                if (oddsStarted.load() <= round * odds)
+                    heldBackLongEnough.store(false);
+            }
+            finished[static_cast<std::size_t>(item)].fetch_add(1);
+            return;
+        }
+        oddsStarted.fetch_add(1);
+        const std::int32_t k = item - evens;
+        for (const std::int32_t even : {k, k + 1})
+            if (finished[static_cast<std::size_t>(even)].load() != round + 1)
+                startedEarly.fetch_add(1);
+    });
+    if (pool.threadCount() < 2)
+        GTEST_SKIP() << "needs two cores";
+    for (round = 0; round < 20 && heldBackLongEnough.load(); ++round)
+        pool.run();
+    EXPECT_EQ(startedEarly.load(), 0);
+    EXPECT_TRUE(heldBackLongEnough.load()) << "no odd item started while an even item it does not wait for ran";
+}
+
+TEST(PhasedPool, RefusesAnItemThatWaitsForItsOwnPhaseOrALaterOne)
+{
+    auto work = [](std::int32_t) {};
+    EXPECT_THROW(PhasedPool(2, {2, 4}, {{}, {0}, {}, {}}, work), std::invalid_argument);
+    EXPECT_THROW(PhasedPool(2, {2, 4}, {{3}, {}, {}, {}}, work), std::invalid_argument);
+    EXPECT_THROW(PhasedPool(2, {2, 4}, {{}, {}, {1}}, work), std::invalid_argument);
+    EXPECT_NO_THROW(PhasedPool(2, {2, 4}, {{}, {}, {1}, {0, 1}}, work));
+}
 
 TEST(PhasedPool, NeverStartsMoreThreadsThanCoresAndWorksOnTheCallingThreadToo)
 {
