@@ -14,6 +14,7 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
     : grid(grid), workers(std::max(requestedWorkers, 1)), sweepRng(seed)
 {
     buildBands();
+    bandLeftUndone.assign(bands.size(), 0);
     actingInRow.assign(static_cast<std::size_t>(grid.height), static_cast<std::uint16_t>(std::min(grid.width, 0xFFFF)));
     bandRngs.reserve(bands.size());
     for (std::size_t band = 0; band < bands.size(); ++band) {
@@ -231,6 +232,7 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
     }
     if (pushedBack)
         sweepBand(band, rng);
+    bandLeftUndone[static_cast<std::size_t>(bandIndex)] = !isAllDone(band.top * width, band.bottom * width);
 }
 
 void WorldStep::markDone(std::int32_t first, std::int32_t end)
@@ -282,12 +284,35 @@ bool WorldStep::mayPushBack(std::int32_t dx, std::int32_t dy)
     return dx < -1 || (dx < 0 && dy != 0) || dy < -1;
 }
 
-// A particle can still be unmarked after the bands: too fast for them, or
-// pushed into a band that had already been worked. Sweep until none is left.
+// A particle can still be unmarked after the bands: one too fast for them.
+// Sweep until none is left. Most steps have none, and each band has said
+// whether it holds one: the sweep, on one thread while the others wait, then
+// has nothing to look for. (A band's work leaves particles not done in that
+// band alone: each step of a move puts the particle it displaces where the
+// mover was, a move is straight in each direction and shorter than a band,
+// so no particle of one band ends up in another band that was worked before.)
 void WorldStep::sweepStragglers()
 {
+    if (std::none_of(bandLeftUndone.begin(), bandLeftUndone.end(), [](std::uint8_t left) { return left != 0; }))
+        return;
     while (sweepCells(0, grid.cellCount(), sweepRng, Reach::Any)) {
     }
+}
+
+bool WorldStep::isAllDone(std::int32_t first, std::int32_t end) const
+{
+    const std::uint8_t* const tags = grid.cellTags.data();
+    std::int32_t cell = first;
+    while (cell < end) {
+        if (const std::int64_t done = passableTags(tags + cell, end - cell, ParticleGrid::tagMarkBit, target)) {
+            cell += static_cast<std::int32_t>(done);
+            continue;
+        }
+        if ((tags[cell] & ParticleGrid::tagMarkBit) != target)
+            return false;
+        ++cell;
+    }
+    return true;
 }
 
 // A particle stepping down and to the left pushes the one below it up into a
