@@ -94,7 +94,7 @@ private:
     std::vector<std::uint16_t> actingInRow; // per row: how many of its cells acted in the last step
     std::vector<std::mt19937> bandRngs;
     std::mt19937 sweepRng;
-    // Phases: even bands, odd bands, the sweep, the raster.
+    // Phases: even bands, odd bands, the raster, the sweep.
     std::vector<WorkItem> items;
     std::uint8_t target = 0; // the mark bit a particle's tag gets once updated in this step
     std::unique_ptr<PhasedPool> pool; // declared last: its threads stop before the rest goes
