@@ -134,8 +134,9 @@ void PhasedPool::waitForRuns(std::int32_t thread)
 
 // A thread does its own share of each phase first: the same items in every
 // run, so the memory they write stays in its core's cache. Then it takes what
-// is left of the others' shares, from their far ends. There is no barrier
-// between phases: an item taken waits for just the items it needs.
+// is left of the others' shares, from their far ends: first the items that
+// can start at once, then the rest. There is no barrier between phases: an
+// item taken waits for just the items it needs.
 void PhasedPool::workThroughItems(std::int32_t thread, std::uint32_t runNumber)
 {
     std::int32_t phaseBegin = 0;
@@ -146,9 +147,20 @@ void PhasedPool::workThroughItems(std::int32_t thread, std::uint32_t runNumber)
         for (std::int32_t item = shareBegin; item < shareEnd; ++item)
             tryItem(item, runNumber);
         for (std::int32_t item = phaseEnd - 1; item >= phaseBegin; --item)
+            if (isReady(item, runNumber))
+                tryItem(item, runNumber);
+        for (std::int32_t item = phaseEnd - 1; item >= phaseBegin; --item)
             tryItem(item, runNumber);
         phaseBegin = phaseEnd;
     }
+}
+
+bool PhasedPool::isReady(std::int32_t item, std::uint32_t runNumber) const
+{
+    const std::vector<std::int32_t>& waits = waitsFor[static_cast<std::size_t>(item)];
+    return std::all_of(waits.begin(), waits.end(), [&](std::int32_t earlier) {
+        return doneInRun[static_cast<std::size_t>(earlier)].load(std::memory_order_acquire) == runNumber;
+    });
 }
 
 // Where the share of `thread` starts among `count` items.

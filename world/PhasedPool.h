@@ -44,6 +44,7 @@ private:
     void workThroughItems(std::int32_t thread, std::uint32_t runNumber);
     std::int32_t shareStart(std::int32_t count, std::int32_t thread) const;
     void tryItem(std::int32_t item, std::uint32_t runNumber);
+    bool isReady(std::int32_t item, std::uint32_t runNumber) const;
     void waitUntilDone(std::int32_t item, std::uint32_t runNumber);
     std::int32_t itemCount() const { return phaseEnds.empty() ? 0 : phaseEnds.back(); }
 

@@ -14,6 +14,7 @@ WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uin
     : grid(grid), workers(std::max(requestedWorkers, 1)), sweepRng(seed)
 {
     buildBands();
+    bandLeftUndone.assign(bands.size(), 0);
     actingInRow.assign(static_cast<std::size_t>(grid.height), static_cast<std::uint16_t>(std::min(grid.width, 0xFFFF)));
     bandRngs.reserve(bands.size());
     for (std::size_t band = 0; band < bands.size(); ++band) {
@@ -38,9 +39,9 @@ void WorldStep::buildBands()
         bands.push_back({top, std::min(top + bandHeight, grid.height)});
 }
 
-// Two phases of bands (even, then odd), one sweep for the particles the
-// phases could not take, then the raster, band by band. Returns where each
-// phase ends among the items.
+// Two phases of bands (even, then odd), the raster band by band, then one
+// sweep for the particles the bands could not take. Returns where each phase
+// ends among the items.
 std::vector<std::int32_t> WorldStep::buildSchedule()
 {
     std::vector<std::int32_t> phaseEnds;
@@ -50,46 +51,49 @@ std::vector<std::int32_t> WorldStep::buildSchedule()
                 items.push_back({Stage::Simulate, static_cast<std::int32_t>(band)});
         phaseEnds.push_back(static_cast<std::int32_t>(items.size()));
     }
-    items.push_back({Stage::Sweep, 0});
-    phaseEnds.push_back(static_cast<std::int32_t>(items.size()));
     for (std::size_t band = 0; band < bands.size(); ++band)
         items.push_back({Stage::Raster, static_cast<std::int32_t>(band)});
+    phaseEnds.push_back(static_cast<std::int32_t>(items.size()));
+    items.push_back({Stage::Sweep, 0});
     phaseEnds.push_back(static_cast<std::int32_t>(items.size()));
     return phaseEnds;
 }
 
-// An odd band waits for the even bands beside it alone, the only ones within
-// reach of it: it may start while even bands farther off are still being
-// worked, and no worker sits idle at the end of the even phase. The sweep
-// waits for every band, the raster for the sweep.
+// Each item waits only for the bands within reach of it, so that no worker
+// sits idle at the end of a phase while another finishes its last band: an
+// odd band for the even bands beside it, a band's raster for the band and
+// the two beside it, the only ones that write its cells. The sweep waits for
+// every raster, and so for every band.
 std::vector<std::vector<std::int32_t>> WorldStep::buildWaits() const
 {
     std::vector<std::int32_t> itemOfBand(bands.size());
-    std::vector<std::int32_t> bandItems;
-    std::int32_t sweepItem = 0;
+    std::vector<std::int32_t> rasterItems;
     for (std::size_t item = 0; item < items.size(); ++item) {
-        const WorkItem& work = items[item];
-        if (work.stage == Stage::Simulate) {
-            itemOfBand[static_cast<std::size_t>(work.band)] = static_cast<std::int32_t>(item);
-            bandItems.push_back(static_cast<std::int32_t>(item));
-        } else if (work.stage == Stage::Sweep) {
-            sweepItem = static_cast<std::int32_t>(item);
-        }
+        if (items[item].stage == Stage::Simulate)
+            itemOfBand[static_cast<std::size_t>(items[item].band)] = static_cast<std::int32_t>(item);
+        else if (items[item].stage == Stage::Raster)
+            rasterItems.push_back(static_cast<std::int32_t>(item));
     }
+    auto bandsAround = [&](std::int32_t band, std::int32_t from, std::int32_t to) {
+        std::vector<std::int32_t> around;
+        for (std::int32_t other = band + from; other <= band + to; ++other)
+            if (other >= 0 && static_cast<std::size_t>(other) < bands.size())
+                around.push_back(itemOfBand[static_cast<std::size_t>(other)]);
+        return around;
+    };
     std::vector<std::vector<std::int32_t>> waits(items.size());
     for (std::size_t item = 0; item < items.size(); ++item) {
         const WorkItem& work = items[item];
-        std::vector<std::int32_t>& waitsForItem = waits[item];
         switch (work.stage) {
         case Stage::Simulate:
             if (work.band % 2 == 1) {
-                waitsForItem.push_back(itemOfBand[static_cast<std::size_t>(work.band - 1)]);
-                if (static_cast<std::size_t>(work.band + 1) < bands.size())
-                    waitsForItem.push_back(itemOfBand[static_cast<std::size_t>(work.band + 1)]);
+                waits[item] = bandsAround(work.band, -1, -1);
+                for (const std::int32_t below : bandsAround(work.band, 1, 1))
+                    waits[item].push_back(below);
             }
             break;
-        case Stage::Sweep: waitsForItem = bandItems; break;
-        case Stage::Raster: waitsForItem = {sweepItem}; break;
+        case Stage::Raster: waits[item] = bandsAround(work.band, -1, 1); break;
+        case Stage::Sweep: waits[item] = rasterItems; break;
         }
     }
     return waits;
@@ -231,6 +235,7 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
     }
     if (pushedBack)
         sweepBand(band, rng);
+    bandLeftUndone[static_cast<std::size_t>(bandIndex)] = !isAllDone(band.top * width, band.bottom * width);
 }
 
 void WorldStep::markDone(std::int32_t first, std::int32_t end)
@@ -282,12 +287,36 @@ bool WorldStep::mayPushBack(std::int32_t dx, std::int32_t dy)
     return dx < -1 || (dx < 0 && dy != 0) || dy < -1;
 }
 
-// A particle can still be unmarked after the bands: too fast for them, or
-// pushed into a band that had already been worked. Sweep until none is left.
+// A particle can still be unmarked after the bands: one too fast for them.
+// Sweep until none is left. Most steps have none, and each band has said
+// whether it holds one: the sweep, on one thread while the others wait, then
+// has nothing to look for. (A band's work leaves particles not done in that
+// band alone: each step of a move puts the particle it displaces where the
+// mover was, a move is straight in each direction and shorter than a band,
+// so no particle of one band ends up in another band that was worked before.)
 void WorldStep::sweepStragglers()
 {
+    if (std::none_of(bandLeftUndone.begin(), bandLeftUndone.end(), [](std::uint8_t left) { return left != 0; }))
+        return;
     while (sweepCells(0, grid.cellCount(), sweepRng, Reach::Any)) {
     }
+    grid.refreshStaleColors(0, grid.cellCount()); // the raster went before: repaint what the sweep changed
+}
+
+bool WorldStep::isAllDone(std::int32_t first, std::int32_t end) const
+{
+    const std::uint8_t* const tags = grid.cellTags.data();
+    std::int32_t cell = first;
+    while (cell < end) {
+        if (const std::int64_t done = passableTags(tags + cell, end - cell, ParticleGrid::tagMarkBit, target)) {
+            cell += static_cast<std::int32_t>(done);
+            continue;
+        }
+        if ((tags[cell] & ParticleGrid::tagMarkBit) != target)
+            return false;
+        ++cell;
+    }
+    return true;
 }
 
 // A particle stepping down and to the left pushes the one below it up into a

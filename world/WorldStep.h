@@ -79,6 +79,7 @@ private:
     void markDone(std::int32_t first, std::int32_t end);
     enum class Reach : std::uint8_t { WithinBand, Any };
     void sweepStragglers();
+    bool isAllDone(std::int32_t first, std::int32_t end) const;
     void sweepBand(const Band& band, std::mt19937& rng);
     bool sweepCells(std::int32_t first, std::int32_t end, std::mt19937& rng, Reach reach);
     static bool isTooFast(const Particle& particle);
@@ -89,10 +90,11 @@ private:
     ParticleGrid& grid;
     std::int32_t workers; // fewer than two requested give one
     std::vector<Band> bands;
+    std::vector<std::uint8_t> bandLeftUndone; // per band: it holds a particle it was too fast to update
     std::vector<std::uint16_t> actingInRow; // per row: how many of its cells acted in the last step
     std::vector<std::mt19937> bandRngs;
     std::mt19937 sweepRng;
-    // Phases: even bands, odd bands, the sweep, the raster.
+    // Phases: even bands, odd bands, the raster, the sweep.
     std::vector<WorkItem> items;
     std::uint8_t target = 0; // the mark bit a particle's tag gets once updated in this step
     std::unique_ptr<PhasedPool> pool; // declared last: its threads stop before the rest goes

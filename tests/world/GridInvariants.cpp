@@ -94,6 +94,24 @@ std::string quietRowInconsistency(const ParticleGrid& grid)
     return {};
 }
 
+// Between steps every cell carries the same step mark: a step flips the mark
+// of each cell it is done with, and one left unflipped would be taken as done
+// in the next step.
+std::string markInconsistency(const ParticleGrid& grid)
+{
+    const std::vector<std::uint8_t>& tags = grid.cellTags;
+    for (std::size_t cell = 0; cell < tags.size(); ++cell)
+        if ((tags[cell] & ParticleGrid::tagMarkBit) != (tags[0] & ParticleGrid::tagMarkBit)) {
+            std::ostringstream out;
+            const auto column = static_cast<std::int32_t>(cell % static_cast<std::size_t>(grid.width));
+            const auto row = static_cast<std::int32_t>(cell / static_cast<std::size_t>(grid.width));
+            out << "the " << symbolOf(grid.getParticle(column, row)->material) << " in (" << column << ", " << row
+                << ") was not stepped with the rest";
+            return out.str();
+        }
+    return {};
+}
+
 } // namespace
 
 std::string gridInconsistency(const ParticleGrid& grid)
@@ -114,6 +132,8 @@ std::string gridInconsistency(const ParticleGrid& grid)
             if (!cellIsTrue(grid, x, y))
                 return cellInconsistency(grid, x, y);
         }
+    if (std::string unstepped = markInconsistency(grid); !unstepped.empty())
+        return unstepped;
     return quietRowInconsistency(grid);
 }
 

@@ -163,6 +163,27 @@ TEST(WorldStep, ParticlesTooFastForATileAreStillUpdatedOnce)
     EXPECT_TRUE(gridIsConsistent(*grid));
 }
 
+// Particles too fast for the bands are updated after the raster has gone
+// over the bands: what they change must still be on the raster when the step
+// ends. Fire on its last life burns out in that update, acid eats as it is
+// stopped, so colours change as well as move.
+TEST(WorldStep, WhatTheParticlesTooFastForTheBandsChangeIsOnTheRaster)
+{
+    for (std::int32_t workers : {1, 2}) {
+        auto grid = churningWorld(200, 160);
+        for (std::int32_t k = 0; k < 30; ++k) {
+            grid->setParticle(Particle(Material::Fire, 5 + 6 * k, 150, 0, -40, 0));
+            grid->setParticle(Particle(Material::Acid, 3, 10 + 5 * k, 60, 0, 30));
+        }
+        WorldStep step(*grid, workers);
+        for (int i = 0; i < 3; ++i) {
+            step.run();
+            ASSERT_TRUE(rasterMatchesParticles(*grid)) << workers << " workers, step " << i;
+            ASSERT_TRUE(gridIsConsistent(*grid)) << workers << " workers, step " << i;
+        }
+    }
+}
+
 // Dirt at rest with a hole under it is held by the lives of the dirt beside
 // it. The threaded step reads those lives from the cells' life bytes; a life
 // that does not fit a byte (above 254, or below zero as code may set it) must
