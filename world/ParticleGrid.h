@@ -163,14 +163,20 @@ public:
     {
         const auto first = static_cast<std::size_t>(indexOf(x1, y1));
         const auto second = static_cast<std::size_t>(indexOf(x2, y2));
-        std::swap(cells[first], cells[second]);
+        // The slots are held in locals: the byte swaps below could, as far as
+        // the compiler knows, change them, and reading them again would wait
+        // for those stores.
+        const std::int32_t slotFirst = cells[first];
+        const std::int32_t slotSecond = cells[second];
+        cells[first] = slotSecond;
+        cells[second] = slotFirst;
         std::swap(cellTags[first], cellTags[second]);
         std::swap(cellLife[first], cellLife[second]);
         std::swap(colors[first], colors[second]);
-        Particle& nowFirst = particles[static_cast<std::size_t>(cells[first])];
+        Particle& nowFirst = particles[static_cast<std::size_t>(slotSecond)];
         nowFirst.x = x1;
         nowFirst.y = y1;
-        Particle& nowSecond = particles[static_cast<std::size_t>(cells[second])];
+        Particle& nowSecond = particles[static_cast<std::size_t>(slotFirst)];
         nowSecond.x = x2;
         nowSecond.y = y2;
         noteRowWritten(y1);
