@@ -172,23 +172,64 @@ void updateParticle(ParticleGrid& grid, Particle& p, std::mt19937& rng)
 
 namespace {
 
-// One step by (dx, dy): an exchange when the cell is inside the grid and its
-// occupant gives way, otherwise the reaction between the two, if any.
-inline bool stepBy(ParticleGrid& grid, Particle& p, std::int32_t dx, std::int32_t dy)
+bool isWithin(std::int32_t coordinate, std::int32_t size)
 {
-    const std::int32_t x = p.x + dx;
-    const std::int32_t y = p.y + dy;
-    if (!grid.contains(x, y))
-        return false;
-    const std::uint8_t occupant = grid.tagAt(grid.indexOf(x, y));
-    if (((occupantsTaken[ParticleGrid::materialTag(p.material)] >> occupant) & 1u) != 0) {
-        grid.swapParticles(p.x, p.y, x, y);
-        return true;
-    }
-    if (p.material == M::Acid || p.material == M::Fire) // the only movers that react
-        reactOnRefusal(grid, p, grid.recordAt(x, y));
-    return false;
+    return static_cast<std::uint32_t>(coordinate) < static_cast<std::uint32_t>(size);
 }
+
+// A particle on its way, one cell at a time. Its cell, position and material
+// are held here rather than read back from its record after every exchange,
+// and a step asks the bounds of the one coordinate it changes.
+class Walk {
+public:
+    Walk(ParticleGrid& grid, Particle& p)
+        : grid(grid), p(p), at(grid.arrays()), cell(grid.indexOf(p.x, p.y)), x(p.x), y(p.y), material(p.material),
+          taken(takenBy(material))
+    {
+    }
+
+    bool across(std::int32_t dx) { return isWithin(x + dx, at.width) && into(cell + dx, x + dx, y); }
+    bool along(std::int32_t dy)
+    {
+        return isWithin(y + dy, at.height) && into(dy < 0 ? cell - at.width : cell + at.width, x, y + dy);
+    }
+    bool by(std::int32_t dx, std::int32_t dy)
+    {
+        return isWithin(x + dx, at.width) && isWithin(y + dy, at.height) &&
+               into(cell + dx + dy * at.width, x + dx, y + dy);
+    }
+
+private:
+    static std::uint16_t takenBy(Material m) { return occupantsTaken[ParticleGrid::materialTag(m)]; }
+
+    // Into cell `to` at (toX, toY): an exchange when the occupant gives way,
+    // otherwise the reaction between the two, if any.
+    bool into(std::int32_t to, std::int32_t toX, std::int32_t toY)
+    {
+        if (((taken >> at.materialIn(to)) & 1u) != 0) {
+            at.swap(cell, x, y, to, toX, toY);
+            cell = to;
+            x = toX;
+            y = toY;
+            return true;
+        }
+        if (material == M::Acid || material == M::Fire) { // the only movers that react
+            reactOnRefusal(grid, p, grid.recordIn(to));
+            material = p.material; // it may have burnt out or been eaten away
+            taken = takenBy(material);
+        }
+        return false;
+    }
+
+    ParticleGrid& grid;
+    Particle& p;
+    const ParticleGrid::CellArrays at;
+    std::int32_t cell;
+    std::int32_t x;
+    std::int32_t y;
+    Material material;
+    std::uint16_t taken; // the occupants that give way to it
+};
 
 } // namespace
 
@@ -203,15 +244,16 @@ void moveParticle(ParticleGrid& grid, Particle& p)
         p.velX = h - sx;
     if (v != 0)
         p.velY = v - sy;
+    Walk walk(grid, p);
     while (h != 0 || v != 0) {
         if (h != 0)
-            h = stepBy(grid, p, sx, 0) ? h - sx : 0;
+            h = walk.across(sx) ? h - sx : 0;
         if (v != 0)
-            v = stepBy(grid, p, 0, sy) ? v - sy : 0;
+            v = walk.along(sy) ? v - sy : 0;
     }
 }
 
 bool tryMoveParticle(ParticleGrid& grid, Particle& p, std::int32_t dx, std::int32_t dy)
 {
-    return stepBy(grid, p, dx, dy);
+    return Walk(grid, p).by(dx, dy);
 }

@@ -57,6 +57,7 @@ public:
     // which keep the cell's bytes true as they write (setMaterialOf, damage,
     // swapParticles); it marks nothing.
     Particle& recordAt(std::int32_t x, std::int32_t y) { return particles[slotOf(x, y)]; }
+    Particle& recordIn(std::int32_t cell) { return particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(cell)])]; }
 
     // Each cell keeps a one-byte tag beside its pool slot, so that the
     // threaded step leaves the records of quiet cells alone:
@@ -161,20 +162,47 @@ public:
     // positions. The cells' step marks travel with them.
     void swapParticles(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
-        const auto first = static_cast<std::size_t>(indexOf(x1, y1));
-        const auto second = static_cast<std::size_t>(indexOf(x2, y2));
-        std::swap(cells[first], cells[second]);
-        std::swap(cellTags[first], cellTags[second]);
-        std::swap(cellLife[first], cellLife[second]);
-        std::swap(colors[first], colors[second]);
-        Particle& nowFirst = particles[static_cast<std::size_t>(cells[first])];
-        nowFirst.x = x1;
-        nowFirst.y = y1;
-        Particle& nowSecond = particles[static_cast<std::size_t>(cells[second])];
-        nowSecond.x = x2;
-        nowSecond.y = y2;
-        noteRowWritten(y1);
-        noteRowWritten(y2);
+        arrays().swap(indexOf(x1, y1), x1, y1, indexOf(x2, y2), x2, y2);
+    }
+
+    // The grid's arrays held in a local value, for a mover making a run of
+    // exchanges: every byte an exchange writes could, as far as the compiler
+    // knows, change the grid's own members, and reading them again after
+    // each write would make every step of a move wait for the one before.
+    struct CellArrays {
+        std::int32_t* slots;
+        std::uint8_t* tags;
+        std::uint8_t* lives;
+        Color* colors;
+        Particle* records;
+        std::uint8_t* rowWrites;
+        std::int32_t width;
+        std::int32_t height;
+
+        std::uint8_t materialIn(std::int32_t cell) const { return tags[cell] & tagMaterialBits; }
+        // swapParticles for cells whose numbers the caller holds.
+        void swap(std::int32_t first, std::int32_t x1, std::int32_t y1, std::int32_t second, std::int32_t x2,
+                  std::int32_t y2) const
+        {
+            const std::int32_t slotFirst = slots[first];
+            const std::int32_t slotSecond = slots[second];
+            slots[first] = slotSecond;
+            slots[second] = slotFirst;
+            std::swap(tags[first], tags[second]);
+            std::swap(lives[first], lives[second]);
+            std::swap(colors[first], colors[second]);
+            records[slotSecond].x = x1;
+            records[slotSecond].y = y1;
+            records[slotFirst].x = x2;
+            records[slotFirst].y = y2;
+            rowWrites[y1] |= rowWrittenNow;
+            rowWrites[y2] |= rowWrittenNow;
+        }
+    };
+    CellArrays arrays()
+    {
+        return {cells.data(),     cellTags.data(),  cellLife.data(), colors.data(),
+                particles.data(), rowWrites.data(), width,           height};
     }
 
     // Adds a colour to one raster entry (each channel saturating at 255), then
