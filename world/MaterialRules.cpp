@@ -134,7 +134,7 @@ bool dirtIsHeld(ParticleGrid& grid, const Particle& p)
     std::int64_t support = 0;
     for (const Offset& o : rightLeftAbove)
         if (neighbourTag(grid, p, o.dx, o.dy) == tag(M::Dirt))
-            support += neighbour(grid, p, o.dx, o.dy).life;
+            support += grid.lifeIn(grid.indexOf(p.x + o.dx, p.y + o.dy));
     return support >= 100;
 }
 

@@ -92,6 +92,19 @@ public:
         return life >= 0 && life < lifeUnknown ? static_cast<std::uint8_t>(life) : lifeUnknown;
     }
 
+    // The life of the particle in a cell inside the grid, from the cell's
+    // life byte when that tells it, which saves a trip to the record: the
+    // byte holds the life unless it does not fit, or unless the cell is stale
+    // (its particle was handed out for writing and may have changed since).
+    std::int32_t lifeIn(std::int32_t cell) const
+    {
+        const auto at = static_cast<std::size_t>(cell);
+        const std::uint8_t byte = cellLife[at];
+        if (byte != lifeUnknown && (cellTags[at] & tagStaleBit) == 0)
+            return byte;
+        return particles[static_cast<std::size_t>(cells[at])].life;
+    }
+
     // Rewrites the tag and life byte of the particle's cell from the
     // particle, keeping the mark. Returns that cell.
     std::size_t refreshTag(const Particle& particle, bool colorChanged)
