@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed)
@@ -74,25 +75,23 @@ std::vector<std::vector<std::int32_t>> WorldStep::buildWaits() const
         else if (items[item].stage == Stage::Raster)
             rasterItems.push_back(static_cast<std::int32_t>(item));
     }
-    auto bandsAround = [&](std::int32_t band, std::int32_t from, std::int32_t to) {
-        std::vector<std::int32_t> around;
-        for (std::int32_t other = band + from; other <= band + to; ++other)
-            if (other >= 0 && static_cast<std::size_t>(other) < bands.size())
-                around.push_back(itemOfBand[static_cast<std::size_t>(other)]);
-        return around;
+    // The items of the bands at these offsets from a band, those that exist.
+    auto bandItems = [&](std::int32_t band, std::initializer_list<std::int32_t> offsets) {
+        std::vector<std::int32_t> found;
+        for (const std::int32_t offset : offsets)
+            if (band + offset >= 0 && static_cast<std::size_t>(band + offset) < bands.size())
+                found.push_back(itemOfBand[static_cast<std::size_t>(band + offset)]);
+        return found;
     };
     std::vector<std::vector<std::int32_t>> waits(items.size());
     for (std::size_t item = 0; item < items.size(); ++item) {
         const WorkItem& work = items[item];
         switch (work.stage) {
         case Stage::Simulate:
-            if (work.band % 2 == 1) {
-                waits[item] = bandsAround(work.band, -1, -1);
-                for (const std::int32_t below : bandsAround(work.band, 1, 1))
-                    waits[item].push_back(below);
-            }
+            if (work.band % 2 == 1)
+                waits[item] = bandItems(work.band, {-1, 1});
             break;
-        case Stage::Raster: waits[item] = bandsAround(work.band, -1, 1); break;
+        case Stage::Raster: waits[item] = bandItems(work.band, {-1, 0, 1}); break;
         case Stage::Sweep: waits[item] = rasterItems; break;
         }
     }

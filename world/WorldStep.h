@@ -19,11 +19,11 @@
 // still sees the same world as if all even bands had been worked before it,
 // since only those two are within its reach. Whole rows keep each worker's
 // memory reads long and sequential. A per-cell mark that travels with its
-// particle keeps every particle to one update per step. Each band has its own generator, so
-// the world comes out the same whatever the worker count, one included (it
-// works every band itself, on the calling thread), and however many threads
-// work it: one per worker, up to one per core. The grid's own slot-ordered
-// pass (ParticleGrid::update) gives another world.
+// particle keeps every particle to one update per step. Each band has its own
+// generator, so the world comes out the same whatever the worker count, one
+// included (it works every band itself, on the calling thread), and however
+// many threads work it: one per worker, up to one per core. The grid's own
+// slot-ordered pass (ParticleGrid::update) gives another world.
 // Quiet cells are told from their bytes (QuietCells), and a row with nothing
 // written in or beside it since it was last found quiet is passed over whole
 // (ParticleGrid::rowWrites).
