@@ -145,18 +145,11 @@ void ParticleGrid::settleTouchedCells()
     if (!cellsTouched)
         return;
     cellsTouched = false;
-    const auto count = static_cast<std::size_t>(cellCount());
-    for (std::size_t cell = 0; cell < count;) {
-        const std::int64_t untouched =
-            passableTags(&cellTags[cell], static_cast<std::int64_t>(count - cell), tagStaleBit, 0);
-        if (untouched > 0) {
-            cell += static_cast<std::size_t>(untouched);
-            continue;
-        }
-        if (cellTags[cell] & tagStaleBit)
-            refreshTag(particles[static_cast<std::size_t>(cells[cell])], true);
-        ++cell;
-    }
+    const std::uint8_t* const tags = cellTags.data();
+    const std::int64_t count = cellCount();
+    for (std::int64_t cell = nextTagToLookAt(tags, 0, count, tagStaleBit, 0); cell < count;
+         cell = nextTagToLookAt(tags, cell + 1, count, tagStaleBit, 0))
+        refreshTag(particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(cell)])], true);
 }
 
 void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCell)
@@ -168,19 +161,18 @@ void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCe
 // few went stale: whole stretches without a stale one are passed at once.
 void ParticleGrid::refreshColors(std::int32_t firstCell, std::int32_t endCell, bool onlyStale)
 {
-    const auto end = static_cast<std::size_t>(endCell);
-    for (auto i = static_cast<std::size_t>(firstCell); i < end; ++i) {
-        if (onlyStale) {
-            const std::int64_t fresh =
-                passableTags(&cellTags[i], static_cast<std::int64_t>(end - i), tagStaleBit, 0);
-            if (fresh > 0) {
-                i += static_cast<std::size_t>(fresh) - 1;
-                continue;
-            }
-        }
-        if (!onlyStale || (cellTags[i] & tagStaleBit)) {
-            colors[i] = particles[static_cast<std::size_t>(cells[i])].color;
-            cellTags[i] &= static_cast<std::uint8_t>(~tagStaleBit);
-        }
+    auto repaint = [&](std::int64_t cell) {
+        const auto at = static_cast<std::size_t>(cell);
+        colors[at] = particles[static_cast<std::size_t>(cells[at])].color;
+        cellTags[at] &= static_cast<std::uint8_t>(~tagStaleBit);
+    };
+    if (!onlyStale) {
+        for (std::int64_t cell = firstCell; cell < endCell; ++cell)
+            repaint(cell);
+        return;
     }
+    const std::uint8_t* const tags = cellTags.data();
+    for (std::int64_t cell = nextTagToLookAt(tags, firstCell, endCell, tagStaleBit, 0); cell < endCell;
+         cell = nextTagToLookAt(tags, cell + 1, endCell, tagStaleBit, 0))
+        repaint(cell);
 }

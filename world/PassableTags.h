@@ -31,3 +31,21 @@ inline std::int64_t passableTags(const std::uint8_t* tags, std::int64_t left, st
     }
     return passed;
 }
+
+// The first of the tags from `first` up to `end` whose `bits` are not as in
+// `wanted`, or `end` when there is none: the next cell that asks for a look.
+inline std::int64_t nextTagToLookAt(const std::uint8_t* tags, std::int64_t first, std::int64_t end,
+                                    std::uint8_t bits, std::uint8_t wanted)
+{
+    std::int64_t cell = first;
+    while (cell < end) {
+        if (const std::int64_t passed = passableTags(tags + cell, end - cell, bits, wanted)) {
+            cell += passed;
+            continue;
+        }
+        if ((tags[cell] & bits) != (wanted & bits))
+            return cell;
+        ++cell;
+    }
+    return end;
+}

@@ -304,18 +304,7 @@ void WorldStep::sweepStragglers()
 
 bool WorldStep::isAllDone(std::int32_t first, std::int32_t end) const
 {
-    const std::uint8_t* const tags = grid.cellTags.data();
-    std::int32_t cell = first;
-    while (cell < end) {
-        if (const std::int64_t done = passableTags(tags + cell, end - cell, ParticleGrid::tagMarkBit, target)) {
-            cell += static_cast<std::int32_t>(done);
-            continue;
-        }
-        if ((tags[cell] & ParticleGrid::tagMarkBit) != target)
-            return false;
-        ++cell;
-    }
-    return true;
+    return nextTagToLookAt(grid.cellTags.data(), first, end, ParticleGrid::tagMarkBit, target) == end;
 }
 
 // A particle stepping down and to the left pushes the one below it up into a
@@ -335,26 +324,19 @@ bool WorldStep::sweepCells(std::int32_t first, std::int32_t end, std::mt19937& r
 {
     const std::uint8_t* tags = grid.cellTags.data();
     bool updated = false;
-    std::int32_t cell = first;
-    while (cell < end) {
-        // After the bands, almost every stretch of the world is done.
-        if (const std::int64_t done = passableTags(tags + cell, end - cell, ParticleGrid::tagMarkBit, target)) {
-            cell += static_cast<std::int32_t>(done);
+    // After the bands, almost every stretch of the world is done.
+    for (std::int64_t cell = nextTagToLookAt(tags, first, end, ParticleGrid::tagMarkBit, target); cell < end;
+         cell = nextTagToLookAt(tags, cell + 1, end, ParticleGrid::tagMarkBit, target)) {
+        std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
+        if (isEmpty(tag)) {
+            setMark(tag); // a hole pushed back: nothing moves
             continue;
         }
-        std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
-        if ((tag & ParticleGrid::tagMarkBit) != target) {
-            if (isEmpty(tag)) {
-                setMark(tag); // a hole pushed back: nothing moves
-            } else {
-                Particle& particle = grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])];
-                if (reach == Reach::Any || !isTooFast(particle)) {
-                    updateAndMark(particle, rng);
-                    updated = true;
-                }
-            }
+        Particle& particle = grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])];
+        if (reach == Reach::Any || !isTooFast(particle)) {
+            updateAndMark(particle, rng);
+            updated = true;
         }
-        ++cell;
     }
     return updated;
 }

@@ -59,3 +59,22 @@ TEST(PassableTags, LooksAtTheAskedBitsAlone)
 }
 
 } // namespace
+
+namespace {
+
+// The next tag to look at, from any start, across words and to the end: the
+// table of marks above, looked through one by one, gives the same cells.
+TEST(PassableTags, TheNextTagToLookAtIsTheFirstOneWhoseBitsDiffer)
+{
+    const std::vector<std::uint8_t> tags = tagsUnmarkedAt({0, 7, 8, 19, 31, 32, 39});
+    for (std::int64_t end : {std::int64_t{5}, std::int64_t{33}, std::int64_t{40}})
+        for (std::int64_t first = 0; first <= end; ++first) {
+            std::int64_t expected = first;
+            while (expected < end && (tags[static_cast<std::size_t>(expected)] & markBit) != 0)
+                ++expected;
+            EXPECT_EQ(nextTagToLookAt(tags.data(), first, end, markBit, markBit), expected)
+                << "from " << first << " to " << end;
+        }
+}
+
+} // namespace
