@@ -35,6 +35,9 @@ std::int32_t threadsFor(std::int32_t requested)
     return cores > 0 ? std::min(wanted, cores) : wanted;
 }
 
+// How many items the phases hold: the last one ends where they end.
+std::int32_t itemsIn(const std::vector<std::int32_t>& phaseEnds) { return phaseEnds.empty() ? 0 : phaseEnds.back(); }
+
 std::int32_t phaseBeginOf(const std::vector<std::int32_t>& phaseEnds, std::int32_t item)
 {
     const auto end = std::upper_bound(phaseEnds.begin(), phaseEnds.end(), item);
@@ -47,7 +50,7 @@ std::int32_t phaseBeginOf(const std::vector<std::int32_t>& phaseEnds, std::int32
 void checkWaitsAreEarlier(const std::vector<std::int32_t>& phaseEnds,
                           const std::vector<std::vector<std::int32_t>>& waitsFor)
 {
-    const std::int32_t items = phaseEnds.empty() ? 0 : phaseEnds.back();
+    const std::int32_t items = itemsIn(phaseEnds);
     if (static_cast<std::int32_t>(waitsFor.size()) != items)
         throw std::invalid_argument("PhasedPool: one list of waits per item");
     for (std::int32_t item = 0; item < items; ++item)
@@ -89,7 +92,7 @@ PhasedPool::~PhasedPool()
 
 std::vector<std::vector<std::int32_t>> PhasedPool::waitForEarlierPhases(const std::vector<std::int32_t>& phaseEnds)
 {
-    std::vector<std::vector<std::int32_t>> waits(static_cast<std::size_t>(phaseEnds.empty() ? 0 : phaseEnds.back()));
+    std::vector<std::vector<std::int32_t>> waits(static_cast<std::size_t>(itemsIn(phaseEnds)));
     std::vector<std::int32_t> lastPhaseWithItems;
     std::int32_t begin = 0;
     for (const std::int32_t end : phaseEnds) {

@@ -46,7 +46,7 @@ private:
     void tryItem(std::int32_t item, std::uint32_t runNumber);
     bool isReady(std::int32_t item, std::uint32_t runNumber) const;
     void waitUntilDone(std::int32_t item, std::uint32_t runNumber);
-    std::int32_t itemCount() const { return phaseEnds.empty() ? 0 : phaseEnds.back(); }
+    std::int32_t itemCount() const { return static_cast<std::int32_t>(waitsFor.size()); } // one list per item
 
     std::int32_t threads;
     std::vector<std::int32_t> phaseEnds;
