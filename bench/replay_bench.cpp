@@ -10,6 +10,7 @@
 // the replay's passes per second against real-time play.
 
 #include "Game.h"
+#include "Mt19937.h"
 #include "Recording.h"
 #include "RecordingWriter.h"
 #include "Replay.h"
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <unistd.h>
 #include <variant>
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    std::mt19937 rng;
+    Mt19937 rng;
     PassRecord held;
     std::int32_t x = 400;
     std::int32_t y = 200;

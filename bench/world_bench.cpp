@@ -6,6 +6,7 @@
 // written). It is measured in turns with the steps, so every step is also
 // printed as a multiple of it, a figure that a busy machine disturbs far less
 // than the milliseconds.
+#include "Mt19937.h"
 #include "ParticleGrid.h"
 #include "WorldStep.h"
 
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,7 +39,7 @@ std::unique_ptr<ParticleGrid> makeWorld(std::int32_t side, Scene scene)
             settling.run();
     }
     if (scene == Scene::Churning) {
-        std::mt19937 rng(77);
+        Mt19937 rng(77);
         const Material loose[] = {Material::Sand, Material::Water, Material::Oil,
                                   Material::Acid, Material::Fire,  Material::Empty};
         for (std::int32_t y = 0; y < side; ++y)

@@ -11,7 +11,7 @@
 ParticleGrid* DrillEnemy::grid = nullptr;
 DrillEnemy* DrillEnemy::slots = nullptr;
 std::int32_t DrillEnemy::slotCount = 0;
-std::mt19937* DrillEnemy::burstRng = nullptr;
+Mt19937* DrillEnemy::burstRng = nullptr;
 bool DrillEnemy::imagesWanted = true;
 
 namespace {

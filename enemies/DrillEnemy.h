@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Mt19937.h"
 #include "ParticleGrid.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <cstdint>
-#include <random>
 
 // A 16 x 16 drilling machine placed by its top-left cell. A record whose
 // health is 0 or less is a free slot.
@@ -68,7 +68,7 @@ public:
     static std::int32_t slotCount;
     // The bursts' draws: the game's seeded generator, or the C library's
     // rand when none is set.
-    static std::mt19937* burstRng;
+    static Mt19937* burstRng;
     // False in a game without a window: no image is read and no texture made,
     // since a texture needs the graphics context that a window brings.
     static bool imagesWanted;

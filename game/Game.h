@@ -5,9 +5,10 @@
 #include "InputState.h"
 #include "KeyBindings.h"
 #include "Material.h"
+#include "Mt19937.h"
 #include "ParticleGrid.h"
-#include "Player.h"
 #include "PausableClock.h"
+#include "Player.h"
 #include "Recording.h"
 #include "RecordingWriter.h"
 #include "Renderer.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 class PlayControls;
@@ -82,8 +82,8 @@ public:
     std::int32_t spawnInterval = 0; // milliseconds, drawn once
     std::unique_ptr<WorldStep> worldStep;
     std::int32_t threadCount = 1;
-    std::mt19937 rng;
-    std::mt19937 burstRng; // the enemies' bursts
+    Mt19937 rng;
+    Mt19937 burstRng; // the enemies' bursts
     bool quit = false;
     std::int32_t framesPerStep = 1;
     // The keys that walk, jump, sink and choose materials (A, D, W, S, 1 to 9

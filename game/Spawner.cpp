@@ -14,7 +14,7 @@ IntRange spawnIntervalDist{10000, 20000};
 RealRange turnRateDist{0.0f, 0.05f};
 RealRange speedDist{0.5f, 2.5f};
 
-SpawnPoint drawEntry(std::mt19937& rng, std::int32_t edge, std::int32_t width, std::int32_t height)
+SpawnPoint drawEntry(Mt19937& rng, std::int32_t edge, std::int32_t width, std::int32_t height)
 {
     switch (edge) {
     case 1: return {spawnXDist(rng), -DrillEnemy::size};
@@ -24,7 +24,7 @@ SpawnPoint drawEntry(std::mt19937& rng, std::int32_t edge, std::int32_t width, s
     }
 }
 
-DrillEnemy drawEnemy(std::mt19937& rng, std::int32_t width, std::int32_t height, std::int32_t playerX,
+DrillEnemy drawEnemy(Mt19937& rng, std::int32_t width, std::int32_t height, std::int32_t playerX,
                      std::int32_t playerY)
 {
     const bool red = redChanceDist(rng) == 0;
@@ -38,7 +38,7 @@ DrillEnemy drawEnemy(std::mt19937& rng, std::int32_t width, std::int32_t height,
     return DrillEnemy(entry.x, entry.y, heading, speed, turnRate, health, red);
 }
 
-bool spawnInto(std::span<DrillEnemy> slots, std::mt19937& rng, std::int32_t width, std::int32_t height,
+bool spawnInto(std::span<DrillEnemy> slots, Mt19937& rng, std::int32_t width, std::int32_t height,
                std::int32_t playerX, std::int32_t playerY)
 {
     const auto slot = std::find_if(slots.begin(), slots.end(), [](const DrillEnemy& e) { return e.health <= 0; });

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "DrillEnemy.h"
+#include "Mt19937.h"
 #include "SpawnRanges.h"
 
 #include <cstdint>
-#include <random>
 #include <span>
 
 // Bringing drill enemies in from the edges of a width x height world, aimed
@@ -18,14 +18,14 @@ struct SpawnPoint {
 // The body's top-left cell for a spawn on edge 1 (top), 2 (right), 3 (bottom)
 // or 4 (left): just outside the grid, against that edge. Draws the position
 // along the edge from spawnXDist or spawnYDist.
-SpawnPoint drawEntry(std::mt19937& rng, std::int32_t edge, std::int32_t width, std::int32_t height);
+SpawnPoint drawEntry(Mt19937& rng, std::int32_t edge, std::int32_t width, std::int32_t height);
 
 // A fresh enemy, its draws taken in a fixed order: red chance, edge,
 // position, health, turn rate, speed.
-DrillEnemy drawEnemy(std::mt19937& rng, std::int32_t width, std::int32_t height, std::int32_t playerX,
+DrillEnemy drawEnemy(Mt19937& rng, std::int32_t width, std::int32_t height, std::int32_t playerX,
                      std::int32_t playerY);
 
 // Fills the first free slot (health 0 or less) with a fresh enemy. With every
 // slot live nothing is drawn and false is returned.
-bool spawnInto(std::span<DrillEnemy> slots, std::mt19937& rng, std::int32_t width, std::int32_t height,
+bool spawnInto(std::span<DrillEnemy> slots, Mt19937& rng, std::int32_t width, std::int32_t height,
                std::int32_t playerX, std::int32_t playerY);

@@ -20,7 +20,7 @@ std::int32_t truncated(float value) { return static_cast<std::int32_t>(value); }
 
 } // namespace
 
-BeamRay::BeamRay(ParticleGrid& grid, std::mt19937& rng, IntRange scatterDistribution, IntRange igniteDistribution)
+BeamRay::BeamRay(ParticleGrid& grid, Mt19937& rng, IntRange scatterDistribution, IntRange igniteDistribution)
     : grid(grid), rng(rng), scatterDistribution(scatterDistribution), igniteDistribution(igniteDistribution)
 {
 }

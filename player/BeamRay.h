@@ -3,10 +3,10 @@
 #include "Color.h"
 #include "IntRange.h"
 #include "Material.h"
+#include "Mt19937.h"
 #include "ParticleGrid.h"
 
 #include <cstdint>
-#include <random>
 
 // One of the digging beam's seven rays. It marks every cell it crosses in the
 // grid's raster and spends its energy on what it meets: it blasts dirt,
@@ -18,7 +18,7 @@ public:
     static constexpr std::int32_t startEnergy = 100;
 
     // Draws come from the player's own generator with the player's ranges.
-    BeamRay(ParticleGrid& grid, std::mt19937& rng, IntRange scatterDistribution, IntRange igniteDistribution);
+    BeamRay(ParticleGrid& grid, Mt19937& rng, IntRange scatterDistribution, IntRange igniteDistribution);
 
     // Puts the ray at (startX, startY) heading along angle, whose cosine and
     // sine are c and s. False when the start cell lies outside the grid.
@@ -50,7 +50,7 @@ private:
     bool advance();
 
     ParticleGrid& grid;
-    std::mt19937& rng;
+    Mt19937& rng;
     IntRange scatterDistribution;
     IntRange igniteDistribution;
 };

@@ -2,6 +2,7 @@
 
 #include "IntRange.h"
 #include "Material.h"
+#include "Mt19937.h"
 #include "ParticleGrid.h"
 
 #include <SFML/Graphics/Sprite.hpp>
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 
 // The one character the user steers: a 16 x 32 body in world cells, placed by
 // its top-left cell, with a digging beam, a material sprayer and two sprites.
@@ -68,7 +68,7 @@ public:
     bool walkFrame = false;
     bool facingLeft = false;
     bool simpleFlashlight = false;
-    std::mt19937 rng{5489};
+    Mt19937 rng{5489};
     IntRange scatterDistribution{-5, 5};
     IntRange igniteDistribution{0, 10};
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Mt19937.h"
+
 #include <cstdint>
-#include <random>
 
 // Uniform integer draw over the inclusive range [min, max].
 // The arithmetic is fixed so that a seeded run gives the same numbers on every
@@ -12,7 +13,7 @@ struct IntRange {
     std::int32_t min = 0;
     std::int32_t max = 0;
 
-    std::int32_t operator()(std::mt19937& rng) const
+    std::int32_t operator()(Mt19937& rng) const
     {
         const std::uint32_t n = static_cast<std::uint32_t>(max) - static_cast<std::uint32_t>(min) + 1u;
         if (n == 0)

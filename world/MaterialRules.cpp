@@ -24,7 +24,7 @@ Particle& neighbour(ParticleGrid& grid, const Particle& p, std::int32_t dx, std:
     return grid.recordAt(p.x + dx, p.y + dy);
 }
 
-std::int32_t flipCoin(std::mt19937& rng) { return coinDist(rng) == 0 ? -1 : 1; }
+std::int32_t flipCoin(Mt19937& rng) { return coinDist(rng) == 0 ? -1 : 1; }
 
 void acidReacts(ParticleGrid& grid, Particle& acid, Particle& occupant)
 {
@@ -59,7 +59,7 @@ void reactOnRefusal(ParticleGrid& grid, Particle& mover, Particle& occupant)
 }
 
 // Sand (minimum fall 5) and stone (3): a sideways drift, then a fall.
-void fallingRule(ParticleGrid& grid, Particle& p, std::mt19937& rng, std::int32_t minimumFall)
+void fallingRule(ParticleGrid& grid, Particle& p, Mt19937& rng, std::int32_t minimumFall)
 {
     if (p.velX == 0)
         p.velX = driftDist(rng);
@@ -69,7 +69,7 @@ void fallingRule(ParticleGrid& grid, Particle& p, std::mt19937& rng, std::int32_
 }
 
 // Water, acid, oil: one step sideways, away from its own kind, and one down.
-void liquidRule(ParticleGrid& grid, Particle& p, std::mt19937& rng)
+void liquidRule(ParticleGrid& grid, Particle& p, Mt19937& rng)
 {
     if (p.velX == 0) {
         p.velX = flipCoin(rng);
@@ -106,7 +106,7 @@ void igniteIfFuel(ParticleGrid& grid, const Particle& fire, std::int32_t dx, std
 }
 
 // Fire spreads into oil and plant, rises, burns out; in the top row it dies.
-void fireRule(ParticleGrid& grid, Particle& p, std::mt19937& rng)
+void fireRule(ParticleGrid& grid, Particle& p, Mt19937& rng)
 {
     igniteIfFuel(grid, p, 1, 0);
     igniteIfFuel(grid, p, -1, 0);
@@ -138,7 +138,7 @@ bool dirtIsHeld(ParticleGrid& grid, const Particle& p)
     return support >= 100;
 }
 
-void dirtRule(ParticleGrid& grid, Particle& p, std::mt19937& rng)
+void dirtRule(ParticleGrid& grid, Particle& p, Mt19937& rng)
 {
     if (p.velX != 0 || p.velY != 0) {
         moveParticle(grid, p); // a moving clod does not test its support
@@ -155,7 +155,7 @@ std::int32_t towardSign(std::int32_t count) { return count < 0 ? -1 : 1; }
 
 } // namespace
 
-void updateParticle(ParticleGrid& grid, Particle& p, std::mt19937& rng)
+void updateParticle(ParticleGrid& grid, Particle& p, Mt19937& rng)
 {
     switch (p.material) {
     case M::Dirt: dirtRule(grid, p, rng); break;

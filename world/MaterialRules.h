@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Mt19937.h"
 #include "Particle.h"
 
 #include <array>
 #include <cstdint>
-#include <random>
 
 class ParticleGrid;
 
@@ -62,7 +62,7 @@ inline bool isSettled(const Particle& particle)
 }
 
 // One simulation step of a particle of grid: the rule of its material.
-void updateParticle(ParticleGrid& grid, Particle& particle, std::mt19937& rng);
+void updateParticle(ParticleGrid& grid, Particle& particle, Mt19937& rng);
 
 // Travels along the step counts, one cell at a time, horizontal first.
 void moveParticle(ParticleGrid& grid, Particle& particle);

@@ -7,8 +7,8 @@ ParticleGrid* Particle::grid = nullptr;
 namespace {
 
 std::mutex sharedShadesLock;
-std::mt19937 sharedShades; // default seed 5489
-thread_local std::mt19937* threadShades = nullptr;
+Mt19937 sharedShades; // default seed 5489
+thread_local Mt19937* threadShades = nullptr;
 
 // The lock only keeps a stray draw from another thread safe; the order is
 // fixed because such a thread brings its own generator.
@@ -37,7 +37,7 @@ void seedDirtShades(std::uint32_t seed)
     sharedShades.seed(seed);
 }
 
-DirtShadesFrom::DirtShadesFrom(std::mt19937& rng) : previous(threadShades) { threadShades = &rng; }
+DirtShadesFrom::DirtShadesFrom(Mt19937& rng) : previous(threadShades) { threadShades = &rng; }
 
 DirtShadesFrom::~DirtShadesFrom() { threadShades = previous; }
 

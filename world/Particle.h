@@ -3,9 +3,9 @@
 #include "Color.h"
 #include "IntRange.h"
 #include "Material.h"
+#include "Mt19937.h"
 
 #include <cstdint>
-#include <random>
 
 class ParticleGrid;
 
@@ -52,13 +52,13 @@ static_assert(sizeof(Particle) == 28, "a particle is seven 32-bit fields");
 void seedDirtShades(std::uint32_t seed);
 class DirtShadesFrom {
 public:
-    explicit DirtShadesFrom(std::mt19937& rng);
+    explicit DirtShadesFrom(Mt19937& rng);
     ~DirtShadesFrom();
     DirtShadesFrom(const DirtShadesFrom&) = delete;
     DirtShadesFrom& operator=(const DirtShadesFrom&) = delete;
 
 private:
-    std::mt19937* previous;
+    Mt19937* previous;
 };
 
 // Colour tables: the constructor's and setMaterial's palettes.

@@ -15,10 +15,10 @@ namespace {
 std::uint32_t clockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
 // A stream of its own for the terrain's dirt shades, apart from its layout.
-std::mt19937 shadeGenerator(std::uint32_t seed)
+Mt19937 shadeGenerator(std::uint32_t seed)
 {
     std::seed_seq shades{seed, 0x5AADu};
-    return std::mt19937(shades);
+    return Mt19937(shades);
 }
 
 // Cells name their pool slots with 32-bit numbers, so the world holds at

@@ -4,12 +4,12 @@
 #include "IntRange.h"
 #include "Material.h"
 #include "MaterialRules.h"
+#include "Mt19937.h"
 #include "Particle.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -251,9 +251,9 @@ public:
     IntRange sandWalkLengthDist{50, 1000};
     IntRange xDist{};
     IntRange yDist{};
-    std::mt19937 rng;         // the single-threaded pass
-    std::mt19937 terrainRng;  // terrain generation, on the generator thread only
-    std::mt19937 terrainShadeRng; // the shades of its dirt, likewise
+    Mt19937 rng;         // the single-threaded pass
+    Mt19937 terrainRng;  // terrain generation, on the generator thread only
+    Mt19937 terrainShadeRng; // the shades of its dirt, likewise
     std::int32_t width;
     std::int32_t height;
     std::vector<std::int32_t> cells;     // row-major: pool slot of each cell

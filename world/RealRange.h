@@ -1,6 +1,6 @@
 #pragma once
 
-#include <random>
+#include "Mt19937.h"
 
 // Uniform real draw over [min, max) from one 32-bit output u:
 // min + u * 2^-32 * (max - min), computed in extended precision, stored as float.
@@ -8,7 +8,7 @@ struct RealRange {
     float min = 0.0f;
     float max = 1.0f;
 
-    float operator()(std::mt19937& rng) const
+    float operator()(Mt19937& rng) const
     {
         const long double u = static_cast<long double>(static_cast<std::uint32_t>(rng()));
         const long double unit = u / 4294967296.0L;

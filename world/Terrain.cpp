@@ -1,5 +1,6 @@
 // Terrain: the first fill of the world, scrolling, and the background
 // generation of the two terrain buffers that feed new rows in at the bottom.
+#include "Mt19937.h"
 #include "ParticleGrid.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ void ParticleGrid::generateTerrain(ParticleGrid* grid)
 {
     std::vector<Particle>& buffer = grid->fillingA ? grid->terrainA : grid->terrainB;
     grid->fillingA = !grid->fillingA;
-    std::mt19937& rng = grid->terrainRng;
+    Mt19937& rng = grid->terrainRng;
     const DirtShadesFrom shades(grid->terrainShadeRng);
 
     // Ground: dirt everywhere, column by column.

@@ -124,7 +124,7 @@ void WorldStep::runItem(const WorkItem& work)
     }
 }
 
-void WorldStep::updateAndMark(Particle& particle, std::mt19937& rng)
+void WorldStep::updateAndMark(Particle& particle, Mt19937& rng)
 {
     updateParticle(grid, particle, rng);
     const std::size_t cell = grid.refreshTag(particle, false); // its step counts changed
@@ -162,7 +162,7 @@ bool isEmpty(std::uint8_t tag)
 void WorldStep::simulateBand(std::int32_t bandIndex)
 {
     const Band& band = bands[static_cast<std::size_t>(bandIndex)];
-    std::mt19937& rng = bandRngs[static_cast<std::size_t>(bandIndex)];
+    Mt19937& rng = bandRngs[static_cast<std::size_t>(bandIndex)];
     const QuietCells quiet(grid.cellTags.data(), grid.cellLife.data(), grid.width, grid.height);
     std::uint8_t* const tags = grid.cellTags.data();
     const std::int32_t* const slots = grid.cells.data();
@@ -258,7 +258,7 @@ std::int32_t WorldStep::actingNear(std::int32_t row) const
 // way out (a hole or a lighter liquid), which has not had its turn yet.
 // Returns whether a move may have pushed a particle into a cell the scan has
 // already passed.
-bool WorldStep::simulateCell(std::int32_t cell, std::mt19937& rng)
+bool WorldStep::simulateCell(std::int32_t cell, Mt19937& rng)
 {
     std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
     bool pushedBack = false;
@@ -311,7 +311,7 @@ bool WorldStep::isAllDone(std::int32_t first, std::int32_t end) const
 // cell the scan has passed. The band picks those up itself, at once, so that
 // the sweep after the bands (one worker, the others waiting) mostly finds
 // nothing to do.
-void WorldStep::sweepBand(const Band& band, std::mt19937& rng)
+void WorldStep::sweepBand(const Band& band, Mt19937& rng)
 {
     while (sweepCells(band.top * grid.width, band.bottom * grid.width, rng, Reach::WithinBand)) {
     }
@@ -320,7 +320,7 @@ void WorldStep::sweepBand(const Band& band, std::mt19937& rng)
 // Updates the particles in [first, end) that are not done yet; holes are only
 // marked. Returns whether any particle was updated (and may have pushed
 // another one back).
-bool WorldStep::sweepCells(std::int32_t first, std::int32_t end, std::mt19937& rng, Reach reach)
+bool WorldStep::sweepCells(std::int32_t first, std::int32_t end, Mt19937& rng, Reach reach)
 {
     const std::uint8_t* tags = grid.cellTags.data();
     bool updated = false;

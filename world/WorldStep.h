@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Mt19937.h"
 #include "ParticleGrid.h"
 #include "PhasedPool.h"
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
 
 // One world step: every particle updated once, then the raster refreshed.
@@ -73,18 +73,18 @@ private:
     std::vector<std::vector<std::int32_t>> buildWaits() const;
     void runItem(const WorkItem& work);
     void simulateBand(std::int32_t band);
-    bool simulateCell(std::int32_t cell, std::mt19937& rng);
+    bool simulateCell(std::int32_t cell, Mt19937& rng);
     static bool mayPushBack(std::int32_t dx, std::int32_t dy);
     std::int32_t actingNear(std::int32_t row) const;
     void markDone(std::int32_t first, std::int32_t end);
     enum class Reach : std::uint8_t { WithinBand, Any };
     void sweepStragglers();
     bool isAllDone(std::int32_t first, std::int32_t end) const;
-    void sweepBand(const Band& band, std::mt19937& rng);
-    bool sweepCells(std::int32_t first, std::int32_t end, std::mt19937& rng, Reach reach);
+    void sweepBand(const Band& band, Mt19937& rng);
+    bool sweepCells(std::int32_t first, std::int32_t end, Mt19937& rng, Reach reach);
     static bool isTooFast(const Particle& particle);
     void rasterBand(std::int32_t band);
-    void updateAndMark(Particle& particle, std::mt19937& rng);
+    void updateAndMark(Particle& particle, Mt19937& rng);
     void setMark(std::uint8_t& tag) const;
 
     ParticleGrid& grid;
@@ -92,8 +92,8 @@ private:
     std::vector<Band> bands;
     std::vector<std::uint8_t> bandLeftUndone; // per band: it holds a particle it was too fast to update
     std::vector<std::uint16_t> actingInRow; // per row: how many of its cells acted in the last step
-    std::vector<std::mt19937> bandRngs;
-    std::mt19937 sweepRng;
+    std::vector<Mt19937> bandRngs;
+    Mt19937 sweepRng;
     // Phases: even bands, odd bands, the raster, the sweep.
     std::vector<WorkItem> items;
     std::uint8_t target = 0; // the mark bit a particle's tag gets once updated in this step

@@ -1,3 +1,4 @@
+#include "Mt19937.h"
 #include "Spawner.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
         return spawnInto(slots, rng, worldWidth, worldHeight, 250, 300);
     }
 
-    std::mt19937 rng{2024};
+    Mt19937 rng{2024};
 };
 
 TEST_F(Spawning, FillsTheLowestFreeSlotWhateverOrderTheyWereFreedIn)
@@ -63,7 +64,7 @@ TEST_F(Spawning, ASlotWithHealthExactlyZeroIsFree)
 TEST_F(Spawning, WithEverySlotLiveNothingChangesAndNothingIsDrawn)
 {
     auto slots = slotsWith({9, 9, 9, 9, 9, 9, 9, 9, 9, 1});
-    std::mt19937 untouched = rng;
+    Mt19937 untouched = rng;
     EXPECT_FALSE(spawn(slots));
     EXPECT_EQ(rng, untouched);
     for (const DrillEnemy& enemy : slots)
@@ -73,7 +74,7 @@ TEST_F(Spawning, WithEverySlotLiveNothingChangesAndNothingIsDrawn)
 TEST_F(Spawning, DrawsInOrderRedChanceEdgePositionHealthTurnRateSpeed)
 {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-        std::mt19937 expected(seed);
+        Mt19937 expected(seed);
         const bool red = redChanceDist(expected) == 0;
         const std::int32_t edge = edgeDist(expected);
         const SpawnPoint entry = drawEntry(expected, edge, worldWidth, worldHeight);
@@ -116,8 +117,8 @@ TEST_P(EntryEdges, PlaceTheBodyJustOutsideTheGridAgainstItsEdge)
 {
     const EdgeCase c = GetParam();
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-        std::mt19937 draws(seed);
-        std::mt19937 alongTheEdge(seed);
+        Mt19937 draws(seed);
+        Mt19937 alongTheEdge(seed);
         const std::int32_t drawn = (c.xFixed ? spawnYDist : spawnXDist)(alongTheEdge);
         const SpawnPoint entry = drawEntry(draws, c.edge, worldWidth, worldHeight);
         EXPECT_EQ(c.xFixed ? entry.x : entry.y, c.fixed) << c.name;
@@ -161,7 +162,7 @@ TEST_P(EntryEdges, ReachBothEndsOfTheEdge)
     std::int32_t nearest = worldWidth;
     std::int32_t farthest = 0;
     for (std::uint32_t seed = 1; seed <= 20000; ++seed) {
-        std::mt19937 draws(seed);
+        Mt19937 draws(seed);
         const SpawnPoint entry = drawEntry(draws, c.edge, worldWidth, worldHeight);
         const std::int32_t along = c.xFixed ? entry.y : entry.x;
         nearest = std::min(nearest, along);

@@ -1,4 +1,5 @@
 #include "BeamRay.h"
+#include "Mt19937.h"
 #include "TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ float sineOf(float angle) { return static_cast<float>(std::sin(static_cast<doubl
 
 struct RayScene {
     TestWorld world;
-    std::mt19937 rng{5489};
+    Mt19937 rng{5489};
     BeamRay ray{*world.grid, rng, scatter, ignition};
 
     RayScene(std::int32_t width, std::int32_t height) : world(width, height) {}
@@ -42,11 +43,11 @@ void expectHeadings(const std::vector<float>& actual, const std::vector<double>&
 }
 
 // A copy of the generator advanced until its next ignition draw is (or is not) zero.
-std::mt19937 generatorWhoseNextIgnitionDraw(bool isZero)
+Mt19937 generatorWhoseNextIgnitionDraw(bool isZero)
 {
-    std::mt19937 rng(5489);
+    Mt19937 rng(5489);
     for (;;) {
-        std::mt19937 probe = rng;
+        Mt19937 probe = rng;
         if ((ignition(probe) == 0) == isZero)
             return rng;
         rng.discard(1);
@@ -119,7 +120,7 @@ TEST(BeamRay, DirtIsScatteredWithTwoDrawsHorizontalFirst)
 {
     RayScene scene(40, 20);
     scene.world.set(10, 10, Material::Dirt, 120);
-    std::mt19937 reference(5489);
+    Mt19937 reference(5489);
     const std::int32_t velX = scatter(reference);
     const std::int32_t velY = scatter(reference);
     ASSERT_TRUE(scene.start(10.5f, 10.5f, 0.0f));
@@ -257,7 +258,7 @@ TEST_P(BeamRayIgnition, LowLifeBurnsAndKeepsItsLife)
     const IgniteCase& c = GetParam();
     TestWorld world(40, 20);
     world.set(10, 10, c.material, c.life);
-    std::mt19937 rng = generatorWhoseNextIgnitionDraw(c.drawIsZero);
+    Mt19937 rng = generatorWhoseNextIgnitionDraw(c.drawIsZero);
     BeamRay ray(*world.grid, rng, scatter, ignition);
     ASSERT_TRUE(ray.start(10.5f, 10.5f, 0.0f, 1.0f, 0.0f));
     ray.iterate();

@@ -1,3 +1,4 @@
+#include "Mt19937.h"
 #include "TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST(PlayerDig, SevenRaysAcrossEmptySpaceMarkFourRowsOfOneHundred)
     for (const auto& [col, row] : expected)
         EXPECT_TRUE(scene.world.marked(col, row)) << col << ", " << row;
     EXPECT_EQ(countOf(*scene.world.grid, Material::Empty), 400 * 300);
-    EXPECT_EQ(scene.player->rng, std::mt19937(5489));
+    EXPECT_EQ(scene.player->rng, Mt19937(5489));
 }
 
 TEST(PlayerDig, AimedDownTheRaysStartEightCellsBelowTheCentre)
@@ -63,7 +64,7 @@ TEST(PlayerDig, DirtOfLife120IsBlastedAwayByTheFirstRayThatMeetsIt)
     const std::int32_t col = bodyX + 16;
     const std::int32_t row = bodyY + 16;
     scene.world.set(col, row, Material::Dirt, 120);
-    std::mt19937 reference(5489);
+    Mt19937 reference(5489);
     IntRange scatter{-5, 5};
     std::int32_t velX = 0;
     std::int32_t velY = 0;
@@ -111,7 +112,7 @@ TEST(PlayerDig, StartCellsOutsideTheGridDrawNothing)
     auto player = playerAt(100 - Player::width, 10);
     player->dig(0.0f);
     EXPECT_EQ(world.markCount(), 0);
-    EXPECT_EQ(player->rng, std::mt19937(5489));
+    EXPECT_EQ(player->rng, Mt19937(5489));
 }
 
 TEST(PlayerPlaceMaterial, AimedRightFillsAFiveByFivePatch)

@@ -1,5 +1,6 @@
 #include "GridPicture.h"
 #include "MaterialRules.h"
+#include "Mt19937.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 // pass would (the pass also brings the cell's tag up to date).
 void updateCell(ParticleGrid& grid, std::int32_t x, std::int32_t y, std::uint32_t seed = 7)
 {
-    std::mt19937 rng(seed);
+    Mt19937 rng(seed);
     Particle& particle = *grid.getParticle(x, y);
     updateParticle(grid, particle, rng);
     grid.refreshTag(particle, false);

@@ -1,9 +1,11 @@
 #include "IntRange.h"
+#include "Mt19937.h"
 #include "Particle.h"
 #include "RealRange.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -96,6 +98,21 @@ TEST(ParticleLife, OnlyANegativeLifeKillsAndTheDeadKeepTheirNumbers)
     EXPECT_EQ(dirt.color.a, 0);
 }
 
+// The game's generator keeps its state in 32-bit words; it must still draw
+// the standard MT19937 sequence, or every seed and recording changes world.
+TEST(UniformDraws, TheGeneratorDrawsTheStandardSequence)
+{
+    Mt19937 fromDefault;
+    fromDefault.discard(9999);
+    EXPECT_EQ(fromDefault(), 4123659995u); // the standard's own check of the 10000th output
+
+    std::seed_seq seeds{2024u, 7u}; // as the world step seeds a band's generator
+    Mt19937 fromSeeds(seeds);
+    std::mt19937 standard(seeds);
+    for (int draw = 0; draw < 2000; ++draw) // past the first refill of the state
+        ASSERT_EQ(fromSeeds(), standard()) << "draw " << draw;
+}
+
 // The first output of a default-seeded MT19937 is 3499211612.
 TEST(UniformDraws, IntegerDrawScalesAndRejectsExactly)
 {
@@ -110,7 +127,7 @@ TEST(UniformDraws, IntegerDrawScalesAndRejectsExactly)
         {{INT32_MIN, INT32_MAX}, static_cast<std::int32_t>(0x80000000u + 3499211612u)}, // full range: raw output
     };
     for (const Case& c : cases) {
-        std::mt19937 rng;
+        Mt19937 rng;
         EXPECT_EQ(c.range(rng), c.expected) << c.range.min << " .. " << c.range.max;
     }
 }
@@ -120,8 +137,8 @@ TEST(UniformDraws, IntegerDrawDrawsAgainAtOrAboveTheLimit)
     // n = 2^31 gives scale 1 and limit 2^31: every output with the top bit
     // set is thrown away, so about half the draws take more than one output.
     const IntRange lowerHalf{0, INT32_MAX};
-    std::mt19937 rng;
-    std::mt19937 reference;
+    Mt19937 rng;
+    Mt19937 reference;
     int rejected = 0;
     for (int i = 0; i < 200; ++i) {
         std::uint32_t expected = reference();
@@ -136,12 +153,12 @@ TEST(UniformDraws, IntegerDrawDrawsAgainAtOrAboveTheLimit)
 
 TEST(UniformDraws, RealDrawUsesOneOutputScaledBy2ToTheMinus32)
 {
-    std::mt19937 rng;
+    Mt19937 rng;
     const RealRange speed{0.5f, 2.5f};
     EXPECT_FLOAT_EQ(speed(rng), 0.5f + 2.0f * static_cast<float>(3499211612.0 / 4294967296.0));
-    std::mt19937 fresh;
+    Mt19937 fresh;
     fresh.discard(1);
-    std::mt19937 used;
+    Mt19937 used;
     (void)speed(used);
     EXPECT_EQ(used(), fresh());
 }

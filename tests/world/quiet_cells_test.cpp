@@ -1,9 +1,9 @@
 #include "MaterialRules.h"
+#include "Mt19937.h"
 #include "QuietCells.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 namespace {
@@ -12,7 +12,7 @@ using M = Material;
 
 // A tag such as the grid writes: a material, the settled bit only on the
 // materials that can settle, any resting and mark bits.
-std::uint8_t gridLikeTag(std::mt19937& rng)
+std::uint8_t gridLikeTag(Mt19937& rng)
 {
     const auto material = static_cast<std::uint8_t>(rng() % 10); // 9: a value beyond Fire
     const bool canSettle = material == 2 || material == 3 || material == 5 || material == 7;
@@ -27,7 +27,7 @@ std::uint8_t gridLikeTag(std::mt19937& rng)
 }
 
 // Lives around the support threshold, and the byte of a life that does not fit.
-std::uint8_t lifeNearTheThreshold(std::mt19937& rng)
+std::uint8_t lifeNearTheThreshold(Mt19937& rng)
 {
     constexpr std::uint8_t lives[] = {0, 1, 20, 33, 34, 49, 50, 51, 66, 67, 99, 100, 101, 200, 254, 255};
     return lives[rng() % std::size(lives)];
@@ -36,7 +36,7 @@ std::uint8_t lifeNearTheThreshold(std::mt19937& rng)
 // Mostly quiet-looking cells, so that long runs of lanes need the dearer
 // tests: resting dirt (its lives summed), settled particles (their
 // neighbours asked), resting plant among water, or holes, by flavour.
-std::uint8_t mostlyQuietTag(std::mt19937& rng, int flavour)
+std::uint8_t mostlyQuietTag(Mt19937& rng, int flavour)
 {
     if (rng() % 8 == 0)
         return gridLikeTag(rng);
@@ -62,7 +62,7 @@ std::uint8_t mostlyQuietTag(std::mt19937& rng, int flavour)
 // block against either edge.
 TEST(QuietCells, SixteenAtOnceAgreeWithOneAtATime)
 {
-    std::mt19937 rng(2024);
+    Mt19937 rng(2024);
     for (const std::int32_t width : {16, 32, 37, 48}) {
         constexpr std::int32_t height = 5;
         for (int trial = 0; trial < 600; ++trial) {

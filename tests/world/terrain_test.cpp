@@ -1,4 +1,5 @@
 #include "GridPicture.h"
+#include "Mt19937.h"
 #include "WorldStep.h"
 
 #include <gtest/gtest.h>
@@ -282,14 +283,14 @@ TEST_F(TerrainBrush, BlobStaysWithinItsBudgetAndNeverReentersItsOwnMaterial)
         }
     EXPECT_GT(count(Material::Oil), 6);
 
-    const std::mt19937 before = grid.terrainRng;
+    const Mt19937 before = grid.terrainRng;
     grid.fillBlob(buffer, 10, 10, Material::Oil, 6);
     EXPECT_TRUE(grid.terrainRng == before) << "a blob started inside its own material draws nothing";
 }
 
 TEST_F(TerrainBrush, WalksStartedOutsideDrawNothingAndMakeNoDraws)
 {
-    const std::mt19937 before = grid.terrainRng;
+    const Mt19937 before = grid.terrainRng;
     grid.randomWalk(buffer, 21, 5, Material::Stone, 100);
     grid.randomWalk(buffer, 5, 21, Material::Stone, 100);
     grid.fillBlob(buffer, 21, 21, Material::Empty, 100);
@@ -305,7 +306,7 @@ TEST_F(TerrainBrush, WalksStartedOutsideDrawNothingAndMakeNoDraws)
 TEST_F(TerrainBrush, AWalkTakesSingleStepsAndEndsAtTheEdgeOrItsLength)
 {
     grid.lifeDist = {0, 1000000000};
-    const std::mt19937 draws = grid.terrainRng;
+    const Mt19937 draws = grid.terrainRng;
     const std::vector<Particle> ground = buffer;
     auto walkOf = [&](std::int32_t steps) {
         std::vector<Particle> walked = ground;

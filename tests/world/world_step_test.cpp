@@ -1,11 +1,11 @@
 #include "GridPicture.h"
 #include "MaterialRules.h"
+#include "Mt19937.h"
 #include "WorldStep.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 // and stone so that every reaction happens.
 void churn(ParticleGrid& grid, std::uint32_t seed)
 {
-    std::mt19937 rng(seed);
+    Mt19937 rng(seed);
     const Material loose[] = {Material::Sand,  Material::Water, Material::Oil,   Material::Acid,
                               Material::Fire,  Material::Empty, Material::Plant, Material::Stone};
     for (std::int32_t y = 0; y < grid.height; ++y)
@@ -109,7 +109,7 @@ TEST(WorldStep, LosesNoParticleInAClosedBoxOfSandWaterAndOil)
 {
     auto grid = std::make_unique<ParticleGrid>(200, 150, 8u);
     grid->waitForTerrain();
-    std::mt19937 rng(3);
+    Mt19937 rng(3);
     const Material mix[] = {Material::Sand, Material::Water, Material::Oil, Material::Empty};
     for (std::int32_t y = 0; y < grid->height; ++y)
         for (std::int32_t x = 0; x < grid->width; ++x)
