@@ -149,7 +149,7 @@ void ParticleGrid::settleTouchedCells()
     const std::int64_t count = cellCount();
     for (std::int64_t cell = nextTagToLookAt(tags, 0, count, tagStaleBit, 0); cell < count;
          cell = nextTagToLookAt(tags, cell + 1, count, tagStaleBit, 0))
-        refreshTag(particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(cell)])], true);
+        refreshTag(recordIn(static_cast<std::int32_t>(cell)), true);
 }
 
 void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCell)
@@ -163,7 +163,7 @@ void ParticleGrid::refreshColors(std::int32_t firstCell, std::int32_t endCell, b
 {
     auto repaint = [&](std::int64_t cell) {
         const auto at = static_cast<std::size_t>(cell);
-        colors[at] = particles[static_cast<std::size_t>(cells[at])].color;
+        colors[at] = recordIn(static_cast<std::int32_t>(cell)).color;
         cellTags[at] &= static_cast<std::uint8_t>(~tagStaleBit);
     };
     if (!onlyStale) {

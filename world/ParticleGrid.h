@@ -57,7 +57,14 @@ public:
     // which keep the cell's bytes true as they write (setMaterialOf, damage,
     // swapParticles); it marks nothing.
     Particle& recordAt(std::int32_t x, std::int32_t y) { return particles[slotOf(x, y)]; }
-    Particle& recordIn(std::int32_t cell) { return particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(cell)])]; }
+    Particle& recordIn(std::int32_t cell)
+    {
+        return particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(cell)])];
+    }
+    const Particle& recordIn(std::int32_t cell) const
+    {
+        return particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(cell)])];
+    }
 
     // Each cell keeps a one-byte tag beside its pool slot, so that the
     // threaded step leaves the records of quiet cells alone:
@@ -102,7 +109,7 @@ public:
         const std::uint8_t byte = cellLife[at];
         if (byte != lifeUnknown && (cellTags[at] & tagStaleBit) == 0)
             return byte;
-        return particles[static_cast<std::size_t>(cells[at])].life;
+        return recordIn(cell).life;
     }
 
     // Rewrites the tag and life byte of the particle's cell from the

@@ -50,7 +50,7 @@ void ParticleGrid::scroll(std::int32_t n)
     }
     for (std::int32_t r = 0; r < height - n; ++r)
         for (std::int32_t x = 0; x < width; ++x) {
-            Particle& p = particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(indexOf(x, r))])];
+            Particle& p = recordAt(x, r);
             p.x = x;
             p.y = r;
         }
@@ -76,7 +76,7 @@ void ParticleGrid::copyTerrainRow(const std::vector<Particle>& source, std::int3
                                   std::int32_t worldRow)
 {
     for (std::int32_t x = 0; x < width; ++x) {
-        Particle& target = particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(indexOf(x, worldRow))])];
+        Particle& target = recordAt(x, worldRow);
         target = source[static_cast<std::size_t>(indexOf(x, sourceRow))];
         target.x = x;
         target.y = worldRow;

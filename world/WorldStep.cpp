@@ -267,7 +267,7 @@ bool WorldStep::simulateCell(std::int32_t cell, Mt19937& rng)
             setMark(tag);
             break;
         }
-        Particle& particle = grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])];
+        Particle& particle = grid.recordIn(cell);
         if (isTooFast(particle))
             break; // too fast for this phase; the sweep takes it
         const std::int32_t fromX = particle.x;
@@ -332,7 +332,7 @@ bool WorldStep::sweepCells(std::int32_t first, std::int32_t end, Mt19937& rng, R
             setMark(tag); // a hole pushed back: nothing moves
             continue;
         }
-        Particle& particle = grid.particles[static_cast<std::size_t>(grid.cells[static_cast<std::size_t>(cell)])];
+        Particle& particle = grid.recordIn(static_cast<std::int32_t>(cell));
         if (reach == Reach::Any || !isTooFast(particle)) {
             updateAndMark(particle, rng);
             updated = true;
