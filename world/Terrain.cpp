@@ -1,6 +1,5 @@
 // Terrain: the first fill of the world, scrolling, and the background
 // generation of the two terrain buffers that feed new rows in at the bottom.
-#include "Mt19937.h"
 #include "ParticleGrid.h"
 
 #include <algorithm>

@@ -58,10 +58,6 @@ TEST(PassableTags, LooksAtTheAskedBitsAlone)
     EXPECT_EQ(passableTags(tags.data(), 32, 0x20, 0), 9);
 }
 
-} // namespace
-
-namespace {
-
 // The next tag to look at, from any start, across words and to the end: the
 // table of marks above, looked through one by one, gives the same cells.
 TEST(PassableTags, TheNextTagToLookAtIsTheFirstOneWhoseBitsDiffer)
