@@ -50,10 +50,10 @@ echo "== $kind sanitizer: $seconds s of random play"
 log="$build/soak-game.log"
 status=0
 # The sanitizer's own memory (shadow, quarantine) is no leak of the game's:
-# growth is judged by the plain build's soak. Under AddressSanitizer the sound
-# plays (into /dev/null), so that its buffers and voices are checked too.
-sound=()
-if [ "$kind" = address ]; then sound=(--sound); fi
+# growth is judged by the plain build's soak. The sound plays (into
+# /dev/null), so that its buffers, its voices and the calls that hand them to
+# the mixer thread are checked too.
+sound=(--sound)
 "$root/tools/soak.sh" --build "$build" --seconds "$seconds" --log "$log" --max-growth 100 \
   --preload "$driver" "${sound[@]}" || status=$?
 
