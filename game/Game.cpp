@@ -182,12 +182,11 @@ PassRecord Game::takePass() const
 {
     PassRecord pass;
     pass.input = pollInput();
-    pass.focused = renderer->window->hasFocus();
     pass.spawnDue = spawnDueNow();
     return pass;
 }
 
-void Game::runPass(const InputState& input) { playPass(PassRecord{input, true, spawnDueNow()}); }
+void Game::runPass(const InputState& input) { playPass(PassRecord{input, spawnDueNow()}); }
 
 bool Game::spawnDueNow() const { return spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval); }
 

@@ -52,8 +52,8 @@ public:
     // The pieces of run(), open so that one pass can be timed on its own.
     void beginRun();
     InputState pollInput() const;
-    // What this pass takes from outside: the input, the focus, and whether
-    // the spawn clock has run out.
+    // What this pass takes from outside: the input, and whether the spawn
+    // clock has run out.
     PassRecord takePass() const;
     void runPass(const InputState& input);
     void playPass(const PassRecord& pass);

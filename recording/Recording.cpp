@@ -14,7 +14,7 @@ constexpr std::uint8_t checksumFlag = 0x08;
 constexpr std::uint8_t passFlags = heldChangedFlag | pointerChangedFlag | spawnDueFlag | checksumFlag;
 constexpr std::uint8_t endMarker = 0x80;
 
-constexpr std::uint32_t focusBit = 1u << 15;
+// Bits 0-14 are read; bit 15 (the focus, once) may be set in older recordings.
 constexpr std::uint32_t knownHeldBits = (1u << 16) - 1;
 
 // The world sizes a replay can build and show in the window's logical area.
@@ -292,7 +292,6 @@ private:
         input.sHeld = (held >> 12) & 1u;
         input.leftButtonHeld = (held >> 13) & 1u;
         input.rightButtonHeld = (held >> 14) & 1u;
-        record.focused = (held & focusBit) != 0;
     }
 
     // Moves a pointer coordinate by a zigzag step; false when it would leave
@@ -339,7 +338,7 @@ std::uint32_t heldBits(const PassRecord& pass)
     bits |= static_cast<std::uint32_t>(input.sHeld) << 12;
     bits |= static_cast<std::uint32_t>(input.leftButtonHeld) << 13;
     bits |= static_cast<std::uint32_t>(input.rightButtonHeld) << 14;
-    return pass.focused ? bits | focusBit : bits;
+    return bits;
 }
 
 std::variant<Recording, RecordingProblem> readRecording(std::span<const std::uint8_t> bytes,
@@ -367,8 +366,8 @@ std::vector<std::uint8_t> RecordingEncoder::header(const RecordingHeader& header
     out.push_back(static_cast<std::uint8_t>(header.stepKind));
     putU32(out, crc32(out));
     crc = crc32(out);
-    // A fresh run starts from an idle, focused pass at the pointer's origin.
-    previousHeld = focusBit;
+    // A fresh run starts from an idle pass at the pointer's origin.
+    previousHeld = 0;
     previousX = 0;
     previousY = 0;
     return out;

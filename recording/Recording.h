@@ -17,10 +17,11 @@
 //           (u16 each), passes per world step (u16), step kind (u8), and a
 //           CRC-32 of everything before it (u32).
 //   passes  one frame each: a flags byte, then only what changed since the
-//           pass before (the held keys and buttons as a varint of bits, the
-//           pointer as zigzag varint steps), the state checksum (u64) when
-//           one is due, and the low 16 bits of the CRC-32 of the whole file
-//           up to there (u16), so that a changed byte anywhere is found.
+//           pass before (the held keys and buttons as a varint of bits, see
+//           heldBits; the pointer as zigzag varint steps), the state checksum
+//           (u64) when one is due, and the low 16 bits of the CRC-32 of the
+//           whole file up to there (u16), so that a changed byte anywhere is
+//           found.
 //   end     0x80, the pass count (varint), the final state checksum (u64)
 //           and the CRC-32 of the whole file up to there (u32).
 //
@@ -46,11 +47,9 @@ struct RecordingHeader {
 };
 
 // What one pass took from outside: the input after the key bindings and the
-// focus rule, whether the window had the focus, and whether the spawn clock
-// ran out on this pass.
+// focus rule, and whether the spawn clock ran out on this pass.
 struct PassRecord {
     InputState input;
-    bool focused = true;
     bool spawnDue = false;
 
     friend bool operator==(const PassRecord&, const PassRecord&) = default;
@@ -98,8 +97,10 @@ private:
     std::int32_t previousY = 0;
 };
 
-// The held keys and buttons and the focus as bits: digits 1-9 in bits 0-8,
-// then A, D, W, S, the left and right buttons, the focus.
+// The held keys and buttons as bits: digits 1-9 in bits 0-8, then A, D, W,
+// S, the left and right buttons. Bit 15 once told whether the window had the
+// focus, which no replay read: it is written clear and passed over when read,
+// so the format stays the same and recordings made with it read as before.
 std::uint32_t heldBits(const PassRecord& pass);
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t previous = 0);

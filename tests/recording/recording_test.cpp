@@ -22,7 +22,7 @@ RecordingHeader header()
 }
 
 // A varied play: walking, the pointer sweeping (also far outside the
-// window), digits, both buttons, focus lost and found, spawns now and then.
+// window), digits, both buttons, spawns now and then.
 std::vector<PassRecord> scriptedPlay(std::int32_t count)
 {
     std::vector<PassRecord> passes;
@@ -36,7 +36,6 @@ std::vector<PassRecord> scriptedPlay(std::int32_t count)
         pass.input.digitHeld[static_cast<std::size_t>(i / 50 % 9)] = i % 50 < 2;
         pass.input.mouseX = i % 200 < 100 ? 150 + i % 500 : -70000 + i;
         pass.input.mouseY = 300 + (i % 60) - 30;
-        pass.focused = i % 300 < 280;
         pass.spawnDue = i % 157 == 0;
         passes.push_back(pass);
     }
