@@ -46,6 +46,11 @@ int received()
     return caughtSignal.load();
 }
 
+bool endRequested()
+{
+    return received() != 0;
+}
+
 void endAsReceived()
 {
     const int signalNumber = caughtSignal.load();

@@ -14,6 +14,10 @@ void install();
 // The signal caught so far, 0 when none.
 int received();
 
+// Whether a signal has asked the run to end: what the entry point hands the
+// Game to ask once a pass.
+bool endRequested();
+
 // Where a signal was caught: ends the process by that same signal, with its
 // default action, so that the parent sees how the game ended. Returns
 // otherwise.

@@ -26,8 +26,9 @@ std::optional<int> answerWithoutWindow(const CommandLineOptions& options, std::o
 
 void reportArgumentProblems(const CommandLineOptions& options, std::ostream& err)
 {
-    for (const std::string& problem : options.problems)
-        err << "cinderwell: " << problem << '\n';
+    for (const auto* problems : {&options.problems, &options.runProblems})
+        for (const std::string& problem : *problems)
+            err << "cinderwell: " << problem << '\n';
 }
 
 SettingsFile loadPlayerSettings(std::ostream& err)

@@ -12,7 +12,8 @@
 // the exit status, or nothing when the game is to start.
 std::optional<int> answerWithoutWindow(const CommandLineOptions& options, std::ostream& out);
 
-// Names each argument that was not understood, one line each.
+// Names each argument that was not understood, and each run option that
+// stops the run, one line each.
 void reportArgumentProblems(const CommandLineOptions& options, std::ostream& err);
 
 // The settings file named by XDG_CONFIG_HOME or HOME, read, its problems

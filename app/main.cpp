@@ -8,11 +8,10 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <variant>
 
 namespace {
 
-int runAsAsked(const CommandLineOptions& commandLine, const RunOptions& options, int argc, char* argv[])
+int runAsAsked(const CommandLineOptions& commandLine, const RunOptions& options)
 {
     if (options.headless)
         return replayHeadless(*options.replay, options.workers);
@@ -22,8 +21,8 @@ int runAsAsked(const CommandLineOptions& commandLine, const RunOptions& options,
         return 1;
     }
     if (options.replay)
-        return replayInWindow(*options.replay, options.workers, argc, argv);
-    return playRecorded(options, commandLine, argc, argv);
+        return replayInWindow(*options.replay, options.workers, commandLine);
+    return playRecorded(options, commandLine);
 }
 
 } // namespace
@@ -34,16 +33,13 @@ int main(int argc, char* argv[])
     const CommandLineOptions commandLine = parseCommandLine(argc, argv);
     if (const auto status = answerWithoutWindow(commandLine, std::cout))
         return *status;
-    // A recording that cannot be made or read as asked is no run to start.
-    const auto parsed = parseRunOptions(argc, argv);
-    if (const auto* error = std::get_if<std::string>(&parsed)) {
-        std::cerr << "cinderwell: " << *error << '\n';
-        return 2;
-    }
     reportArgumentProblems(commandLine, std::cerr);
+    // A recording that cannot be made or read as asked is no run to start.
+    if (!commandLine.runProblems.empty())
+        return 2;
     ShutdownSignals::install();
-    const RunOptions options = fromCallerFolder(std::get<RunOptions>(parsed), std::getenv("CINDERWELL_CALLER_FOLDER"));
-    const int status = runAsAsked(commandLine, options, argc, argv);
+    const RunOptions options = fromCallerFolder(commandLine.run, std::getenv("CINDERWELL_CALLER_FOLDER"));
+    const int status = runAsAsked(commandLine, options);
     ShutdownSignals::endAsReceived();
     return status;
 }

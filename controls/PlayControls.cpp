@@ -64,27 +64,32 @@ std::string pausedKeysLine(const KeyBindings& keys)
            ": help     close the window: quit";
 }
 
-PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const CommandLineOptions& options)
+PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const StartWindow& asked)
     : game(game), file(std::move(settingsFile)), settings(file.settings)
 {
     firstStart = !file.found;
     // The sound is made when the game runs: it starts from these.
-    mute = settings.mute || options.mute || game.startMuted;
+    mute = settings.mute || game.startMuted;
     game.startMuted = mute;
     game.masterVolume = static_cast<float>(settings.volume);
     game.keys = settings.keys;
     game.controls = this;
     Renderer& renderer = *game.renderer;
-    const WindowSize size = options.window.value_or(settings.window);
+    const WindowSize size = asked.size.value_or(settings.window);
     if (size != WindowSize{renderer.windowWidth, renderer.windowHeight})
         renderer.setWindowSize(size.width, size.height);
     lastWindowedSize = size;
     windowAtStart = size;
     // A size asked for on the command line means a window, unless full screen is asked for too.
-    if (options.fullscreen || (settings.fullscreen && !options.window))
+    if (asked.fullscreen || (settings.fullscreen && !asked.size))
         renderer.setFullscreen(true);
     writeOverlayTexts(renderer.overlay);
     showOverlay(renderer);
+}
+
+PlayControls::PlayControls(Game& game, SettingsFile settingsFile)
+    : PlayControls(game, std::move(settingsFile), StartWindow{})
+{
 }
 
 PlayControls::~PlayControls()

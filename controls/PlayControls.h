@@ -1,11 +1,13 @@
 #pragma once
 
-#include "CommandLine.h"
+#include "PassControls.h"
 #include "PauseLogic.h"
 #include "Settings.h"
+#include "WindowSize.h"
 
 #include <SFML/System/Clock.hpp>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,11 +19,21 @@ struct Overlay;
 
 // The player's commands around the game itself: pause, help, full screen,
 // mute, and the settings kept between runs. Made by the entry point after
-// the Game, which it fits out with the player's keys and window; a Game
-// without one plays exactly as it always has.
-class PlayControls {
+// the Game, which it fits out with the player's keys, window and sound; a
+// Game without one plays exactly as it always has.
+class PlayControls final : public PassControls {
 public:
-    PlayControls(Game& game, SettingsFile settingsFile, const CommandLineOptions& options);
+    // The window asked for on starting the game (the command line): for this
+    // run it goes before the settings.
+    struct StartWindow {
+        bool fullscreen = false;
+        std::optional<WindowSize> size;
+    };
+
+    // The sound starts off when the settings say so or the Game was told to
+    // start muted.
+    PlayControls(Game& game, SettingsFile settingsFile, const StartWindow& asked);
+    PlayControls(Game& game, SettingsFile settingsFile);
     // Keeps a window size the player chose by resizing.
     ~PlayControls();
     PlayControls(const PlayControls&) = delete;
@@ -30,7 +42,7 @@ public:
     // Once a pass, before anything moves: acts on the keys pressed since the
     // last pass and on the focus, holds or resumes the spawn clock, and says
     // whether the world runs in this pass.
-    bool update(Renderer& renderer, PausableClock& spawnClock);
+    bool update(Renderer& renderer, PausableClock& spawnClock) override;
 
     const PauseState& pauseState() const { return pause; }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandLine.h"
 #include "KeyBindings.h"
+#include "WindowSize.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,6 @@
 #include "Replay.h"
 
-#include "AssetReport.h"
-#include "GameVersion.h"
+#include "FileText.h"
 
 #include <sstream>
 #include <vector>
@@ -70,7 +69,8 @@ std::string summary(const Recording& recording, const ReplayOutcome& outcome, st
 
 } // namespace
 
-std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::path& path)
+std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::path& path,
+                                                        std::string_view gameVersion)
 {
     const FileText file = readWholeFile(path.string());
     if (!file.read)

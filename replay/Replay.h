@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 // Playing a recording back: the game built as the recording says, its
@@ -28,8 +29,10 @@ struct ReplayHooks {
     std::function<void()> betweenPasses;
 };
 
-// The whole file, read and checked; a file that cannot be read is a problem too.
-std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::path& path);
+// The whole file, read and checked as a recording of the game of version
+// gameVersion; a file that cannot be read is a problem too.
+std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::path& path,
+                                                        std::string_view gameVersion);
 
 // A game as the recording's header describes it, seeded as the recorded run
 // was; the worker count is free, since the world is the same for any.

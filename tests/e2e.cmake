@@ -1,27 +1,6 @@
-# Tests of the game shell and the presentation: the pass logic and the HUD
-# arithmetic run anywhere; the end-to-end runs play the real game under a
-# virtual X server of their own (label "display").
-
-add_executable(game_tests
-  game/pass_logic_test.cpp
-  game/hud_test.cpp
-  game/flashlight_test.cpp
-  game/coordinates_test.cpp
-  game/worker_count_test.cpp
-  game/outline_ring_test.cpp
-  game/start_up_test.cpp
-  game/asset_report_test.cpp
-  game/command_line_test.cpp
-  game/settings_test.cpp
-  game/pause_test.cpp
-  game/recording_test.cpp
-  game/replay_test.cpp
-  game/run_options_test.cpp
-)
-# CINDERWELL_VERSION comes with the game library.
-target_link_libraries(game_tests PRIVATE game GTest::gtest_main)
-target_compile_definitions(game_tests PRIVATE CINDERWELL_RECORDING_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/recording-corpus")
-gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+# The real game played under a virtual X server of its own (label
+# "display"): the helpers every play-through shares, and the scenes of
+# e2e/. Included first: the areas' own files use add_play_test too.
 
 set(with_xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with_xvfb.sh)
 
@@ -36,20 +15,6 @@ function(add_play_test name script timeout)
   set_tests_properties(${name} PROPERTIES LABELS display TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
-# The game started with no reachable display: one line and status 1.
-add_test(NAME game_no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/no_display_test.sh)
-set_tests_properties(game_no_display PROPERTIES
-  LABELS game
-  TIMEOUT 120
-  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
-
-# --help and --version without a display, and an unknown option named.
-add_test(NAME game_command_line COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/command_line_test.sh)
-set_tests_properties(game_command_line PROPERTIES
-  LABELS game
-  TIMEOUT 120
-  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
-
 # Servers that cannot draw the game's window, each started by the test: one
 # line and status 1.
 add_test(NAME e2e_display_capabilities COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/display_capabilities_test.sh
@@ -58,13 +23,6 @@ set_tests_properties(e2e_display_capabilities PROPERTIES
   LABELS display
   TIMEOUT 180
   ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
-
-# The Game itself, built for real in a window, driven pass by pass.
-add_executable(game_window_tests game/game_window_test.cpp)
-target_link_libraries(game_window_tests PRIVATE game GTest::gtest_main)
-add_test(NAME game_window_tests COMMAND ${with_xvfb} $<TARGET_FILE:game_window_tests>
-         WORKING_DIRECTORY ${CINDERWELL_STAGE_DIR})
-set_tests_properties(game_window_tests PROPERTIES LABELS display TIMEOUT 300)
 
 find_package(X11)
 if(NOT X11_FOUND)

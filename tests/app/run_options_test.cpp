@@ -1,4 +1,5 @@
 // The seed and recording options, and where the last run is kept.
+#include "CommandLine.h"
 #include "RunOptions.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,15 @@
 
 namespace {
 
+// The run options as the command line's one table reads them, or the first
+// line that stops the run.
 std::variant<RunOptions, std::string> parse(std::vector<const char*> arguments)
 {
     arguments.insert(arguments.begin(), "cinderwell");
-    return parseRunOptions(static_cast<int>(arguments.size()), arguments.data());
+    const CommandLineOptions options = parseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+    if (!options.runProblems.empty())
+        return options.runProblems.front();
+    return options.run;
 }
 
 std::string errorOf(std::vector<const char*> arguments)

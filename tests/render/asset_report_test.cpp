@@ -2,6 +2,7 @@
 // read or do not compile, and fonts that load but cannot draw the HUD.
 
 #include "AssetReport.h"
+#include "FileText.h"
 #include "FontCheck.h"
 #include "HudMath.h"
 

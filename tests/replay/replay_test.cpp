@@ -19,6 +19,9 @@
 
 namespace {
 
+// The version the recordings here are made and read by, as the entry point
+// hands the game its own.
+constexpr const char* version = "0.0.0-replay-test";
 constexpr std::int32_t worldSize = 200;
 constexpr std::int32_t playLength = 700;
 
@@ -68,7 +71,7 @@ std::uint64_t recordScriptedPlay(const std::filesystem::path& path, std::uint32_
                                  bool finish = true)
 {
     const auto game = headlessGame(seed);
-    game->recorder = std::make_unique<RecordingWriter>(game->recordingHeader());
+    game->recorder = std::make_unique<RecordingWriter>(game->recordingHeader(version));
     EXPECT_TRUE(game->recorder->addFile(path));
     game->beginRun();
     for (std::int32_t i = 0; i < passes; ++i)
@@ -80,7 +83,7 @@ std::uint64_t recordScriptedPlay(const std::filesystem::path& path, std::uint32_
 
 Recording load(const std::filesystem::path& path)
 {
-    auto loaded = loadRecording(path);
+    auto loaded = loadRecording(path, version);
     if (auto* problem = std::get_if<RecordingProblem>(&loaded))
         ADD_FAILURE() << problem->message;
     return std::get<Recording>(std::move(loaded));
