@@ -91,11 +91,11 @@ fuzz: deps
 bench: build
 	$(BUILD)/bench/world_bench
 	$(BUILD)/bench/dig_bench
-	cd $(BUILD) && $(CURDIR)/tests/e2e/with_xvfb.sh bench/frame_bench game
+	cd $(BUILD) && $(CURDIR)/tests/e2e/with_xvfb.sh bench/frame_bench app
 
 run: build
 	@if [ -z "$$DISPLAY" ]; then echo "make run: no display (DISPLAY is not set); start the game on a desktop."; exit 1; fi
-	cd $(BUILD)/game && ./cinderwell
+	cd $(BUILD)/app && ./cinderwell
 
 # The Debian package, checked without installing it: dependencies, files,
 # desktop entry and icon.

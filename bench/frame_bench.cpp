@@ -10,7 +10,7 @@
 //
 // Needs a display and the staged assets:
 //   frame_bench [asset-folder] [passes] [world-seed]   (defaults: . 300 5489)
-// e.g. from the build folder: ../tests/e2e/with_xvfb.sh bench/frame_bench game
+// e.g. from the build folder: ../tests/e2e/with_xvfb.sh bench/frame_bench app
 // The terrain comes from the seed, so runs with one seed compare fairly.
 
 #include "Game.h"

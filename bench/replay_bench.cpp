@@ -28,6 +28,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double realTimePassesPerSecond = 60.0; // one pass every 16 ms, drawing included
+// The version the recording is made and read by; the game is handed its own.
+constexpr const char* version = "0.0.0-replay-bench";
 
 double secondsSince(Clock::time_point start)
 {
@@ -81,7 +83,7 @@ int main(int argc, char* argv[])
 
     {
         Game game(800, 600, "Cinderwell", 500, 500, 1, workers, seed, Game::Display::None);
-        game.recorder = std::make_unique<RecordingWriter>(game.recordingHeader());
+        game.recorder = std::make_unique<RecordingWriter>(game.recordingHeader(version));
         game.recorder->addFile(path);
         RestlessPlayer player(seed);
         game.beginRun();
@@ -95,7 +97,7 @@ int main(int argc, char* argv[])
                 static_cast<double>(bytes) / 1000.0 * 60.0 / seconds, static_cast<double>(bytes) / static_cast<double>(passes));
 
     const Clock::time_point loadStart = Clock::now();
-    auto loaded = loadRecording(path);
+    auto loaded = loadRecording(path, version);
     std::filesystem::remove(path);
     if (auto* problem = std::get_if<RecordingProblem>(&loaded)) {
         std::printf("the recording cannot be read: %s\n", problem->message.c_str());

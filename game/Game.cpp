@@ -1,9 +1,6 @@
 #include "Game.h"
 
-#include "GameVersion.h"
 #include "PassLogic.h"
-#include "PlayControls.h"
-#include "ShutdownSignals.h"
 #include "SpawnRanges.h"
 #include "StateChecksum.h"
 #include "WorldArea.h"
@@ -121,12 +118,12 @@ Game::~Game()
     withImagesFor(Display::Window);
 }
 
-void Game::parseArguments(int argc, const char* const argv[])
+void Game::takeArguments(const Arguments& arguments)
 {
-    showAuthor = showAuthor || showAuthorRequested(argc, argv);
+    showAuthor = showAuthor || arguments.showAuthor;
     if (showAuthor && renderer)
         renderer->showAuthor = true;
-    startMuted = startMuted || muteRequested(argc, argv);
+    startMuted = startMuted || arguments.mute;
 }
 
 void Game::run()
@@ -182,19 +179,18 @@ PassRecord Game::takePass() const
 {
     PassRecord pass;
     pass.input = pollInput();
-    pass.focused = renderer->window->hasFocus();
     pass.spawnDue = spawnDueNow();
     return pass;
 }
 
-void Game::runPass(const InputState& input) { playPass(PassRecord{input, true, spawnDueNow()}); }
+void Game::runPass(const InputState& input) { playPass(PassRecord{input, spawnDueNow()}); }
 
 bool Game::spawnDueNow() const { return spawnDue(spawnClock.getElapsedTime().asMilliseconds(), spawnInterval); }
 
-// The window's close button, or a signal to end.
+// The window's close button, or a request from outside (a signal) to end.
 void Game::quitWhenAsked()
 {
-    if ((renderer && renderer->quitRequested) || ShutdownSignals::received() != 0)
+    if ((renderer && renderer->quitRequested) || (endRequested != nullptr && endRequested()))
         quit = true;
 }
 
@@ -232,15 +228,15 @@ void Game::playPass(const PassRecord& pass)
 
 std::uint64_t Game::checksum() const { return stateChecksum(*grid, *player, enemies); }
 
-RecordingHeader Game::recordingHeader() const
+RecordingHeader Game::recordingHeader(std::string_view version) const
 {
-    return recordingHeaderFor(seed, grid->width, grid->height, framesPerStep);
+    return recordingHeaderFor(version, seed, grid->width, grid->height, framesPerStep);
 }
 
-RecordingHeader Game::recordingHeaderFor(std::uint32_t seed, std::int32_t worldWidth, std::int32_t worldHeight,
-                                         std::int32_t framesPerStep)
+RecordingHeader Game::recordingHeaderFor(std::string_view version, std::uint32_t seed, std::int32_t worldWidth,
+                                         std::int32_t worldHeight, std::int32_t framesPerStep)
 {
-    return RecordingHeader{gameVersion, seed, worldWidth, worldHeight, framesPerStep, StepKind::Banded};
+    return RecordingHeader{std::string(version), seed, worldWidth, worldHeight, framesPerStep, StepKind::Banded};
 }
 
 // Every pass is written as soon as it is done, a checksum with every

@@ -7,6 +7,7 @@
 #include "Material.h"
 #include "Mt19937.h"
 #include "ParticleGrid.h"
+#include "PassControls.h"
 #include "PausableClock.h"
 #include "Player.h"
 #include "Recording.h"
@@ -19,8 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-class PlayControls;
+#include <string_view>
 
 // The application: owns everything that lives for a run, wires the parts to
 // each other through the process-wide pointers, and runs the main loop.
@@ -43,7 +43,13 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    void parseArguments(int argc, const char* const argv[]);
+    // What the command line asks of the game itself; the entry point reads
+    // the command line and hands it over right after construction.
+    struct Arguments {
+        bool showAuthor = false; // -showauthor: the credit line shows
+        bool mute = false;       // --mute: the sound starts off
+    };
+    void takeArguments(const Arguments& arguments);
     // The main loop: paced passes until the window asks to close.
     void run();
     // One attempt to bring an enemy in; called when the spawn clock runs out.
@@ -52,8 +58,8 @@ public:
     // The pieces of run(), open so that one pass can be timed on its own.
     void beginRun();
     InputState pollInput() const;
-    // What this pass takes from outside: the input, the focus, and whether
-    // the spawn clock has run out.
+    // What this pass takes from outside: the input, and whether the spawn
+    // clock has run out.
     PassRecord takePass() const;
     void runPass(const InputState& input);
     void playPass(const PassRecord& pass);
@@ -63,10 +69,11 @@ public:
     void finishRecording();
     // The checksum of the run's state (see StateChecksum.h).
     std::uint64_t checksum() const;
-    // The recording's header for this run, and for a run yet to be made.
-    RecordingHeader recordingHeader() const;
-    static RecordingHeader recordingHeaderFor(std::uint32_t seed, std::int32_t worldWidth, std::int32_t worldHeight,
-                                              std::int32_t framesPerStep);
+    // The recording's header for this run, and for a run yet to be made, by
+    // the game of the given version (the entry point knows it).
+    RecordingHeader recordingHeader(std::string_view version) const;
+    static RecordingHeader recordingHeaderFor(std::string_view version, std::uint32_t seed, std::int32_t worldWidth,
+                                              std::int32_t worldHeight, std::int32_t framesPerStep);
     // Every live enemy's turn: drill, count beam marks, steer, move.
     void moveEnemies();
 
@@ -90,7 +97,10 @@ public:
     // unless the settings say otherwise).
     KeyBindings keys = KeyBindings::defaults();
     // Pause, help, full screen and settings; none, and the game never pauses.
-    PlayControls* controls = nullptr;
+    PassControls* controls = nullptr;
+    // Asked once a pass beside the window's close button: whether the run is
+    // asked to end from outside (a signal; the entry point hands it in).
+    bool (*endRequested)() = nullptr;
 
     // State of the running loop.
     Material selectedMaterial = Material::Empty;

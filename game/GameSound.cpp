@@ -1,6 +1,6 @@
 #include "GameSound.h"
 
-#include "AssetReport.h"
+#include "FileText.h"
 #include "Game.h"
 #include "SoundBank.h"
 #include "SoundChoice.h"

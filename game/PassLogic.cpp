@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <string_view>
 
 namespace {
 
@@ -101,20 +100,4 @@ std::int32_t pacingDelay(std::int32_t elapsedMilliseconds)
 bool spawnDue(std::int32_t spawnClockMilliseconds, std::int32_t spawnInterval)
 {
     return spawnClockMilliseconds > spawnInterval;
-}
-
-bool showAuthorRequested(int argc, const char* const argv[])
-{
-    bool requested = false;
-    for (int i = 0; i < argc; ++i)
-        requested = requested || std::string_view(argv[i]) == "-showauthor";
-    return requested;
-}
-
-bool muteRequested(int argc, const char* const argv[])
-{
-    bool requested = false;
-    for (int i = 0; i < argc; ++i)
-        requested = requested || std::string_view(argv[i]) == "--mute";
-    return requested;
 }

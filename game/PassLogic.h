@@ -45,9 +45,3 @@ std::int32_t scrollAmount(std::int32_t playerY, std::int32_t gridHeight);
 std::int32_t pacingDelay(std::int32_t elapsedMilliseconds);
 
 bool spawnDue(std::int32_t spawnClockMilliseconds, std::int32_t spawnInterval);
-
-// "-showauthor" anywhere among the arguments, exactly as written.
-bool showAuthorRequested(int argc, const char* const argv[]);
-
-// "--mute" anywhere among the arguments: the game starts with its sound off.
-bool muteRequested(int argc, const char* const argv[]);

@@ -7,17 +7,6 @@
 // The lines the game prints about asset files it cannot use, one per file,
 // each naming the file, what is wrong and what the player sees instead.
 
-// A file's whole contents, or why they could not be read.
-struct FileText {
-    bool read = false;
-    std::string text;   // when read
-    std::string reason; // when not: the system's words ("Is a directory")
-};
-
-// Reads a whole file without throwing: a path that is a directory, unreadable
-// or gone is a reason, never an exception.
-FileText readWholeFile(const std::string& path);
-
 // Why a flashlight shader is not used: its file could not be read (with the
 // reason), or its source did not compile.
 struct ShaderUnreadable {

@@ -2,6 +2,7 @@
 
 #include "AssetReport.h"
 #include "DrillEnemy.h"
+#include "FileText.h"
 #include "FlashlightParameters.h"
 #include "FontCheck.h"
 #include "HudLayout.h"

@@ -22,6 +22,6 @@ if(CINDERWELL_FUZZ)
   target_link_options(world_fuzz PRIVATE -fsanitize=fuzzer)
   # The recording reader's: any bytes, a recording or one reason.
   add_executable(recording_fuzz fuzz/recording_fuzz.cpp)
-  target_link_libraries(recording_fuzz PRIVATE game)
+  target_link_libraries(recording_fuzz PRIVATE recording)
   target_link_options(recording_fuzz PRIVATE -fsanitize=fuzzer)
 endif()

@@ -1,95 +1,12 @@
-# Tests of the game shell and the presentation: the pass logic and the HUD
-# arithmetic run anywhere; the end-to-end runs play the real game under a
-# virtual X server of their own (label "display").
-
-add_executable(game_tests
-  game/pass_logic_test.cpp
-  game/hud_test.cpp
-  game/flashlight_test.cpp
-  game/coordinates_test.cpp
-  game/worker_count_test.cpp
-  game/outline_ring_test.cpp
-  game/start_up_test.cpp
-  game/asset_report_test.cpp
-  game/command_line_test.cpp
-  game/settings_test.cpp
-  game/pause_test.cpp
-  game/recording_test.cpp
-  game/replay_test.cpp
-  game/run_options_test.cpp
-)
-# CINDERWELL_VERSION comes with the game library.
+# The run itself: the pass's decisions as plain functions; and the Game built
+# for real in a window and driven pass by pass, with the player's controls
+# and the signals around it as the entry point runs it (label "display").
+add_executable(game_tests game/pass_logic_test.cpp)
 target_link_libraries(game_tests PRIVATE game GTest::gtest_main)
-target_compile_definitions(game_tests PRIVATE CINDERWELL_RECORDING_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/recording-corpus")
 gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
 
-set(with_xvfb ${CMAKE_CURRENT_SOURCE_DIR}/e2e/with_xvfb.sh)
-
-# add_play_test(NAME SCRIPT TIMEOUT [NAME=PROGRAM ...]): a script that plays
-# the real game under a virtual X server of its own. It is told where the
-# game, its staged assets and the close-request program are, and any other
-# program it needs as NAME=PROGRAM.
-function(add_play_test name script timeout)
-  set(environment "GAME=$<TARGET_FILE:cinderwell>;STAGE=${CINDERWELL_STAGE_DIR}")
-  list(APPEND environment "REQUEST_CLOSE=$<TARGET_FILE:request_close>" ${ARGN})
-  add_test(NAME ${name} COMMAND ${with_xvfb} ${script})
-  set_tests_properties(${name} PROPERTIES LABELS display TIMEOUT ${timeout} ENVIRONMENT "${environment}")
-endfunction()
-
-# The game started with no reachable display: one line and status 1.
-add_test(NAME game_no_display COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/no_display_test.sh)
-set_tests_properties(game_no_display PROPERTIES
-  LABELS game
-  TIMEOUT 120
-  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
-
-# --help and --version without a display, and an unknown option named.
-add_test(NAME game_command_line COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/command_line_test.sh)
-set_tests_properties(game_command_line PROPERTIES
-  LABELS game
-  TIMEOUT 120
-  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
-
-# Servers that cannot draw the game's window, each started by the test: one
-# line and status 1.
-add_test(NAME e2e_display_capabilities COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/display_capabilities_test.sh
-         WORKING_DIRECTORY ${CINDERWELL_STAGE_DIR})
-set_tests_properties(e2e_display_capabilities PROPERTIES
-  LABELS display
-  TIMEOUT 180
-  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>")
-
-# The Game itself, built for real in a window, driven pass by pass.
 add_executable(game_window_tests game/game_window_test.cpp)
-target_link_libraries(game_window_tests PRIVATE game GTest::gtest_main)
+target_link_libraries(game_window_tests PRIVATE app GTest::gtest_main)
 add_test(NAME game_window_tests COMMAND ${with_xvfb} $<TARGET_FILE:game_window_tests>
          WORKING_DIRECTORY ${CINDERWELL_STAGE_DIR})
 set_tests_properties(game_window_tests PROPERTIES LABELS display TIMEOUT 300)
-
-find_package(X11)
-if(NOT X11_FOUND)
-  message(WARNING "Xlib headers not found (install libx11-dev): the end-to-end tests are left out")
-  return()
-endif()
-
-# Sends a window the close request of a window manager's close button.
-add_executable(request_close e2e/request_close.cpp)
-target_link_libraries(request_close PRIVATE X11::X11)
-
-foreach(scene first_frame show_author missing_assets broken_assets inventory_swatch
-              closed_streams unreadable_assets signals help window)
-  add_play_test(e2e_${scene} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh 180)
-endforeach()
-
-# A plain window of another program, to hold the focus away from the game.
-add_executable(other_window e2e/other_window.cpp)
-target_link_libraries(other_window PRIVATE X11::X11)
-
-add_play_test(e2e_unfocused_input ${CMAKE_CURRENT_SOURCE_DIR}/e2e/unfocused_input_test.sh 180
-              OTHER_WINDOW=$<TARGET_FILE:other_window>)
-
-# Played as a player plays: the pause with its spawn clock and an enemy in
-# sight, and a settings file that moves walking to the arrow keys.
-foreach(scene pause settings hit_flash)
-  add_play_test(e2e_${scene} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh 240 FIND_ENEMY=$<TARGET_FILE:find_enemy>)
-endforeach()

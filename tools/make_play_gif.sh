@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" != --playing ]; then
   build=$(realpath "${1:-$root/build}")
   output=$(realpath -m "${2:-$root/docs/play.gif}")
-  export GAME="$build/game/cinderwell" STAGE="$build/game" REQUEST_CLOSE="$build/tests/request_close" \
+  export GAME="$build/app/cinderwell" STAGE="$build/app" REQUEST_CLOSE="$build/tests/request_close" \
     FIND_ENEMY="$build/tests/find_enemy"
   exec "$root/tests/e2e/with_xvfb.sh" "$0" --playing "$output"
 fi

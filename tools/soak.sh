@@ -10,8 +10,8 @@
 #                 [--max-growth PERCENT] [--close-within SECONDS]
 #                 [--preload LIBRARY] [--sound] [--keep-recording FILE]
 #
-# --build names a build folder (default build): the game is DIR/game/cinderwell,
-# started from DIR/game where its assets are staged, and the close request is
+# --build names a build folder (default build): the game is DIR/app/cinderwell,
+# started from DIR/app where its assets are staged, and the close request is
 # sent by DIR/tests/request_close. --samples keeps the memory samples, one
 # "seconds resident-KiB peak-resident-KiB" line each; --log keeps what the game wrote to stderr.
 # --preload loads a library into the game before anything else (and so keeps
@@ -78,8 +78,8 @@ if [ "$inside" = false ]; then
   exec "$root/tests/e2e/with_xvfb.sh" "${BASH_SOURCE[0]}" "${original_arguments[@]}" --inside-xvfb
 fi
 
-game=$(realpath "${game:-$build/game/cinderwell}")
-stage=$(realpath "${stage:-$build/game}")
+game=$(realpath "${game:-$build/app/cinderwell}")
+stage=$(realpath "${stage:-$build/app}")
 request_close=$(realpath "${request_close:-$build/tests/request_close}")
 for file in "$game" "$request_close"; do
   [ -x "$file" ] || { echo "soak: $file is missing (build the game first)" >&2; exit 2; }

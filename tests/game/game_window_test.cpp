@@ -1,6 +1,7 @@
 // The Game built for real, in a window, and driven pass by pass with made-up
 // input records. Runs under a virtual X server, from the staged asset folder.
 
+#include "CommandLine.h"
 #include "Game.h"
 #include "HudMath.h"
 #include "OutlineRing.h"
@@ -21,12 +22,20 @@
 #include <cstdlib>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 namespace {
 
 Game makeGame(std::int32_t threads = 12)
 {
     return Game(800, 600, "Cinderwell", 500, 500, 1, threads);
+}
+
+// What the entry point hands the game from a command line.
+void takeCommandLine(Game& game, std::vector<const char*> argv)
+{
+    const CommandLineOptions options = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    game.takeArguments({options.showAuthor, options.mute});
 }
 
 InputState holdingDigits(std::initializer_list<int> keys)
@@ -141,16 +150,14 @@ TEST(GameThreads, FewerThanTwoRequestedGiveOne)
 
 TEST_F(GameInWindow, ShowAuthorReachesTheRenderer)
 {
-    const char* argv[] = {"cinderwell", "--verbose", "-showauthor"};
-    game.parseArguments(3, argv);
+    takeCommandLine(game, {"cinderwell", "--verbose", "-showauthor"});
     EXPECT_TRUE(game.showAuthor);
     EXPECT_TRUE(game.renderer->showAuthor);
 }
 
 TEST_F(GameInWindow, OtherSpellingsAreIgnored)
 {
-    const char* argv[] = {"cinderwell", "-ShowAuthor", "--showauthor"};
-    game.parseArguments(3, argv);
+    takeCommandLine(game, {"cinderwell", "-ShowAuthor", "--showauthor"});
     EXPECT_FALSE(game.renderer->showAuthor);
 }
 
@@ -358,7 +365,7 @@ TEST_F(GameInWindow, PauseAndHelpKeysReachTheGameAndTheFrame)
 {
     SettingsFile file = SettingsFile::load(std::nullopt);
     file.settings.pauseOnFocusLoss = false;
-    PlayControls controls(game, std::move(file), CommandLineOptions{});
+    PlayControls controls(game, std::move(file));
     EXPECT_EQ(game.controls, &controls);
     Renderer& renderer = *game.renderer;
 
@@ -400,6 +407,7 @@ TEST(GameSignals, ASignalEndsTheRunAfterItsPassThenTheProcessBySignal)
             ShutdownSignals::install();
             {
                 Game game = makeGame();
+                game.endRequested = ShutdownSignals::endRequested; // as the entry point hands it in
                 std::raise(SIGTERM); // arrives as the run starts
                 const sf::Clock run;
                 game.run(); // one pass, then the loop ends

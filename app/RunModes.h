@@ -1,0 +1,24 @@
+#pragma once
+
+#include "CommandLine.h"
+#include "RunOptions.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+// The kinds of run, each giving the process's exit status.
+
+// A game played in the window, recorded to the last-run file and to
+// --record's file.
+int playRecorded(const RunOptions& options, const CommandLineOptions& commandLine);
+
+// A recording played back in the window at the recorded pace; live input is
+// ignored but for closing the window. 0 when every checksum matched, 1 at
+// the first that differs, 2 for a file that is no recording this game can
+// play (one line on the error stream).
+int replayInWindow(const std::filesystem::path& path, std::optional<std::int32_t> workers,
+                   const CommandLineOptions& commandLine);
+
+// The same without a window, as fast as the machine goes.
+int replayHeadless(const std::filesystem::path& path, std::optional<std::int32_t> workers);

@@ -1,0 +1,32 @@
+#include "RunOptions.h"
+
+std::optional<std::string> conflictOf(const RunOptions& options)
+{
+    if (options.headless && !options.replay)
+        return "--headless goes with --replay FILE";
+    if (options.replay && (options.seed || options.record))
+        return "--replay plays the recording's own seed and records nothing: leave out --seed and --record";
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> lastRunPath(const char* stateHome, const char* home)
+{
+    std::filesystem::path base;
+    if (stateHome != nullptr && std::filesystem::path(stateHome).is_absolute())
+        base = stateHome;
+    else if (home != nullptr && *home != '\0')
+        base = std::filesystem::path(home) / ".local" / "state";
+    else
+        return std::nullopt;
+    return base / "cinderwell" / "last-run.cwrec";
+}
+
+RunOptions fromCallerFolder(RunOptions options, const char* callerFolder)
+{
+    if (callerFolder == nullptr || !std::filesystem::path(callerFolder).is_absolute())
+        return options;
+    for (auto* file : {&options.record, &options.replay})
+        if (*file && file->value().is_relative())
+            *file = std::filesystem::path(callerFolder) / file->value();
+    return options;
+}

@@ -1,0 +1,177 @@
+#include "PlayControls.h"
+
+#include "Game.h"
+#include "GameSound.h"
+#include "PausableClock.h"
+#include "Renderer.h"
+
+#include <iostream>
+
+namespace {
+
+// "A", "Escape or P": the keys of an action as a player reads them.
+std::string keysOf(const KeyBindings& keys, Action action)
+{
+    std::string text;
+    for (sf::Keyboard::Key key : keys.of(action)) {
+        if (!text.empty())
+            text += " or ";
+        text += std::string(keyName(key) == "Escape" ? "Esc" : keyName(key));
+    }
+    return text.empty() ? "(no key)" : text;
+}
+
+std::string materialKeys(const KeyBindings& keys)
+{
+    std::string text;
+    for (std::size_t i = 0; i < materialActionCount; ++i) {
+        const auto action = static_cast<Action>(static_cast<std::size_t>(firstMaterialAction) + i);
+        if (i > 0)
+            text.append(" ");
+        text.append(keysOf(keys, action));
+    }
+    return text;
+}
+
+void report(const std::optional<std::string>& problem)
+{
+    if (problem)
+        std::cerr << *problem << '\n';
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> controlLines(const KeyBindings& keys)
+{
+    return {
+        {keysOf(keys, Action::WalkLeft) + " / " + keysOf(keys, Action::WalkRight), "walk left / right"},
+        {keysOf(keys, Action::Jump), "jump; in a liquid, swim up"},
+        {keysOf(keys, Action::Down), "in a liquid, swim down"},
+        {"left button", "dig with the beam"},
+        {"right button", "spray the chosen material"},
+        {materialKeys(keys), "choose the material to spray"},
+        {keysOf(keys, Action::Pause), "pause and go on"},
+        {keysOf(keys, Action::Help), "this help"},
+        {keysOf(keys, Action::Fullscreen), "full screen or window"},
+        {keysOf(keys, Action::Mute), "sound off or on"},
+        {"close the window", "quit"},
+    };
+}
+
+std::string pausedKeysLine(const KeyBindings& keys)
+{
+    return keysOf(keys, Action::Pause) + ": go on     " + keysOf(keys, Action::Help) +
+           ": help     close the window: quit";
+}
+
+PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const StartWindow& asked)
+    : game(game), file(std::move(settingsFile)), settings(file.settings)
+{
+    firstStart = !file.found;
+    // The sound is made when the game runs: it starts from these.
+    mute = settings.mute || game.startMuted;
+    game.startMuted = mute;
+    game.masterVolume = static_cast<float>(settings.volume);
+    game.keys = settings.keys;
+    game.controls = this;
+    Renderer& renderer = *game.renderer;
+    const WindowSize size = asked.size.value_or(settings.window);
+    if (size != WindowSize{renderer.windowWidth, renderer.windowHeight})
+        renderer.setWindowSize(size.width, size.height);
+    lastWindowedSize = size;
+    windowAtStart = size;
+    // A size asked for on the command line means a window, unless full screen is asked for too.
+    if (asked.fullscreen || (settings.fullscreen && !asked.size))
+        renderer.setFullscreen(true);
+    writeOverlayTexts(renderer.overlay);
+    showOverlay(renderer);
+}
+
+PlayControls::PlayControls(Game& game, SettingsFile settingsFile)
+    : PlayControls(game, std::move(settingsFile), StartWindow{})
+{
+}
+
+PlayControls::~PlayControls()
+{
+    game.controls = nullptr;
+    if (lastWindowedSize != windowAtStart) {
+        settings.window = lastWindowedSize;
+        save();
+    }
+}
+
+bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
+{
+    for (sf::Keyboard::Key key : renderer.pressedKeys) {
+        const KeyCommands commands = commandsOf(key, settings.keys);
+        if (commands.pause)
+            pause = afterPauseKey(pause);
+        if (commands.help)
+            pause = afterHelpKey(pause);
+        if (commands.fullscreen)
+            toggleFullscreen(renderer);
+        if (commands.mute)
+            toggleMute();
+    }
+    renderer.pressedKeys.clear();
+    pause = afterFocus(pause, renderer.window->hasFocus(), settings.pauseOnFocusLoss);
+    if (!renderer.fullscreen) {
+        const WindowSize now{renderer.currentWidth, renderer.currentHeight};
+        if (isOpenableWindowSize(now))
+            lastWindowedSize = now;
+    }
+    const bool runs = worldRuns(pause);
+    if (runs)
+        spawnClock.resume();
+    else
+        spawnClock.hold();
+    if (!runs && game.sound)
+        game.sound->silence(); // nothing is heard of a world that stands still
+    showOverlay(renderer);
+    return runs;
+}
+
+void PlayControls::toggleFullscreen(Renderer& renderer)
+{
+    renderer.setFullscreen(!renderer.fullscreen);
+    settings.fullscreen = renderer.fullscreen;
+    save();
+}
+
+// A press of the mute key, paused or not; the choice is kept in the
+// settings. Without an audio device there is nothing to mute.
+void PlayControls::toggleMute()
+{
+    if (!game.sound || !game.sound->on())
+        return;
+    mute = !game.sound->muted();
+    game.sound->setMuted(mute);
+    settings.mute = mute;
+    save();
+}
+
+void PlayControls::save()
+{
+    report(file.save(settings));
+}
+
+void PlayControls::showOverlay(Renderer& renderer) const
+{
+    Overlay& overlay = renderer.overlay;
+    const PauseScreen screen = pauseScreen(pause);
+    overlay.paused = screen == PauseScreen::Paused;
+    overlay.help = screen == PauseScreen::Help;
+    overlay.helpHint = firstStart && sinceStart.getElapsedTime().asSeconds() < helpHintSeconds;
+}
+
+// The keys are those of the settings for the whole run: their texts are
+// written once.
+void PlayControls::writeOverlayTexts(Overlay& overlay) const
+{
+    overlay.hintText = keysOf(settings.keys, Action::Help) + ": help";
+    overlay.pausedKeys = pausedKeysLine(settings.keys);
+    overlay.closeHelp = keysOf(settings.keys, Action::Help) + " or " + keysOf(settings.keys, Action::Pause) +
+                        ": back to the game";
+    overlay.controls = controlLines(settings.keys);
+}

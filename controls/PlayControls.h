@@ -1,0 +1,70 @@
+#pragma once
+
+#include "PassControls.h"
+#include "PauseLogic.h"
+#include "Settings.h"
+#include "WindowSize.h"
+
+#include <SFML/System/Clock.hpp>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Game;
+class PausableClock;
+class Renderer;
+struct Overlay;
+
+// The player's commands around the game itself: pause, help, full screen,
+// mute, and the settings kept between runs. Made by the entry point after
+// the Game, which it fits out with the player's keys, window and sound; a
+// Game without one plays exactly as it always has.
+class PlayControls final : public PassControls {
+public:
+    // The window asked for on starting the game (the command line): for this
+    // run it goes before the settings.
+    struct StartWindow {
+        bool fullscreen = false;
+        std::optional<WindowSize> size;
+    };
+
+    // The sound starts off when the settings say so or the Game was told to
+    // start muted.
+    PlayControls(Game& game, SettingsFile settingsFile, const StartWindow& asked);
+    PlayControls(Game& game, SettingsFile settingsFile);
+    // Keeps a window size the player chose by resizing.
+    ~PlayControls();
+    PlayControls(const PlayControls&) = delete;
+    PlayControls& operator=(const PlayControls&) = delete;
+
+    // Once a pass, before anything moves: acts on the keys pressed since the
+    // last pass and on the focus, holds or resumes the spawn clock, and says
+    // whether the world runs in this pass.
+    bool update(Renderer& renderer, PausableClock& spawnClock) override;
+
+    const PauseState& pauseState() const { return pause; }
+
+private:
+    void toggleFullscreen(Renderer& renderer);
+    void toggleMute();
+    void save();
+    void showOverlay(Renderer& renderer) const;
+    void writeOverlayTexts(Overlay& overlay) const;
+
+    Game& game;
+    SettingsFile file;
+    Settings settings; // as they are now, changes of this run included
+    PauseState pause;
+    bool mute = false; // as the player last chose it
+    bool firstStart = false;
+    sf::Clock sinceStart;
+    WindowSize windowAtStart;
+    WindowSize lastWindowedSize; // as the player last had it, not in full screen
+};
+
+// The help page's lines for the controls: the keys, and what they do.
+std::vector<std::pair<std::string, std::string>> controlLines(const KeyBindings& keys);
+// "Esc or P: go on    F1: help    close the window: quit"
+std::string pausedKeysLine(const KeyBindings& keys);

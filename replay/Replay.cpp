@@ -1,0 +1,114 @@
+#include "Replay.h"
+
+#include "FileText.h"
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t windowWidth = 800;
+constexpr std::int32_t windowHeight = 600;
+
+std::string hex(std::uint64_t value)
+{
+    std::ostringstream text;
+    text << std::hex << value;
+    return text.str();
+}
+
+// Compares the checks that fall on the passes run so far; false at the
+// first that differs, with the outcome filled in.
+class CheckList {
+public:
+    explicit CheckList(const std::vector<StateCheck>& checks) : checks(checks) {}
+
+    bool matchUpTo(const Game& game, ReplayOutcome& outcome)
+    {
+        for (; next < checks.size() && checks[next].passes <= game.passesRun; ++next) {
+            if (checks[next].passes < game.passesRun)
+                continue;
+            if (checks[next].checksum != game.checksum()) {
+                outcome.status = 1;
+                outcome.message = "the replay differs from the recording: first at the checksum of pass " +
+                                  std::to_string(checks[next].passes) + lastMatch();
+                return false;
+            }
+            lastMatched = checks[next].passes;
+            matched += 1;
+        }
+        return true;
+    }
+
+    std::int64_t matchedCount() const { return matched; }
+
+private:
+    std::string lastMatch() const
+    {
+        return lastMatched > 0 ? " (it last matched at pass " + std::to_string(lastMatched) + ")"
+                               : " (no checksum before it)";
+    }
+
+    const std::vector<StateCheck>& checks;
+    std::size_t next = 0;
+    std::int64_t lastMatched = 0;
+    std::int64_t matched = 0;
+};
+
+std::string summary(const Recording& recording, const ReplayOutcome& outcome, std::int64_t checksMatched)
+{
+    std::string line = "replayed " + std::to_string(outcome.passes) + " passes of seed " +
+                       std::to_string(recording.header.seed) + ", final checksum " + hex(outcome.checksum) + ", " +
+                       "every checksum matched (" + std::to_string(checksMatched) + ")";
+    if (outcome.passes < static_cast<std::int64_t>(recording.passes.size()))
+        line += "; the window was closed before the end";
+    else if (!recording.finished)
+        line += "; the recording stops there without its end record (the run was cut short)";
+    return line;
+}
+
+} // namespace
+
+std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::path& path,
+                                                        std::string_view gameVersion)
+{
+    const FileText file = readWholeFile(path.string());
+    if (!file.read)
+        return RecordingProblem{"cannot be read: " + file.reason};
+    const std::vector<std::uint8_t> bytes(file.text.begin(), file.text.end());
+    return readRecording(bytes, gameVersion);
+}
+
+std::unique_ptr<Game> gameForReplay(const RecordingHeader& header, std::int32_t workers, Game::Display display)
+{
+    auto game = std::make_unique<Game>(windowWidth, windowHeight, "Cinderwell", header.worldWidth,
+                                       header.worldHeight, header.passesPerStep, workers, header.seed, display);
+    game->replaying = true;
+    return game;
+}
+
+ReplayOutcome replay(Game& game, const Recording& recording, const ReplayHooks& hooks)
+{
+    ReplayOutcome outcome;
+    CheckList checks(recording.checks);
+    game.beginRun();
+    if (!checks.matchUpTo(game, outcome))
+        return outcome;
+    for (const PassRecord& pass : recording.passes) {
+        if (game.quit)
+            break;
+        game.playPass(pass);
+        if (hooks.afterPass)
+            hooks.afterPass(game);
+        if (!checks.matchUpTo(game, outcome)) {
+            outcome.passes = game.passesRun;
+            return outcome;
+        }
+        if (hooks.betweenPasses)
+            hooks.betweenPasses();
+    }
+    outcome.passes = game.passesRun;
+    outcome.checksum = game.checksum();
+    outcome.message = summary(recording, outcome, checks.matchedCount());
+    return outcome;
+}

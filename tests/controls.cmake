@@ -1,0 +1,5 @@
+# What the player keeps and presses: the settings file read and written, the
+# pause's decisions and the texts of the controls; no window needed.
+add_executable(controls_tests controls/settings_test.cpp controls/pause_test.cpp)
+target_link_libraries(controls_tests PRIVATE controls GTest::gtest_main)
+gtest_discover_tests(controls_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS controls)

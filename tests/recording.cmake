@@ -1,0 +1,7 @@
+# The recording format on its own, without a game: what goes in comes out,
+# damage is named, and the recordings kept under fuzz/recording-corpus read.
+add_executable(recording_tests recording/recording_test.cpp)
+target_link_libraries(recording_tests PRIVATE recording GTest::gtest_main)
+target_compile_definitions(recording_tests PRIVATE
+                           CINDERWELL_RECORDING_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/recording-corpus")
+gtest_discover_tests(recording_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS recording)
