@@ -5,9 +5,9 @@
 # ending in the same state. The last-run file holds the same run. Then the
 # recording damaged in the ways a file gets damaged: each refused with one
 # line and status 2.
-PLAY_SEED=982 # ENEMY_SEED in play.sh: an enemy through the open sky
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/../player_e2e/play.sh"
+PLAY_SEED=982 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/playing.sh"
 
 recording="$PLAY_DIR/play.cwrec"
 start_play --record "$recording"
