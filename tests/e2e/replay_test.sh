@@ -12,7 +12,7 @@ source "$(dirname "$0")/playing.sh"
 recording="$PLAY_DIR/play.cwrec"
 start_play --record "$recording"
 
-# Walk right, dig down and around, spray water, walk back and jump, until
+# Walk right, dig down and around, spray oil (key 5), walk back and jump, until
 # the first enemy (11.4 s after the start, for this seed) is in the world.
 xdotool keydown d
 sleep 1
