@@ -287,9 +287,10 @@ TEST_F(GameInWindow, ASpawnDueComesInAndMovesInTheSamePass)
     ASSERT_NE(firstImage, nullptr);
     EXPECT_EQ(spawned.sprite.getTexture(), firstImage) << "the first image of its pair";
     // The clock started before the world was filled; had the pass not
-    // restarted it, it would read longer than the pass itself.
-    EXPECT_LE(game.spawnClock.getElapsedTime().asMicroseconds(), pass.getElapsedTime().asMicroseconds())
-        << "the clock restarted";
+    // restarted it, it would read longer than the pass itself, read after it.
+    const sf::Int64 sinceSpawnClockStart = game.spawnClock.getElapsedTime().asMicroseconds();
+    const sf::Int64 sincePassStart = pass.getElapsedTime().asMicroseconds();
+    EXPECT_LE(sinceSpawnClockStart, sincePassStart) << "the clock restarted";
 }
 
 TEST_F(GameInWindow, LiveEnemiesSteerForThePlayerAfterItHasMoved)
