@@ -92,6 +92,7 @@ bench: build
 	$(BUILD)/bench/world_bench
 	$(BUILD)/bench/dig_bench
 	cd $(BUILD) && $(CURDIR)/tests/e2e/with_xvfb.sh bench/frame_bench app
+	$(BUILD)/bench/close_bench
 
 run: build
 	@if [ -z "$$DISPLAY" ]; then echo "make run: no display (DISPLAY is not set); start the game on a desktop."; exit 1; fi

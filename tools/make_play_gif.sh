@@ -20,9 +20,9 @@ if [ "${1:-}" != --playing ]; then
 fi
 output=$2
 
-PLAY_SEED=982 # ENEMY_SEED in play.sh: an enemy through the open sky
-# shellcheck source=tests/player_e2e/play.sh
-source "$root/tests/player_e2e/play.sh"
+PLAY_SEED=982 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
+# shellcheck source=tests/e2e/playing.sh
+source "$root/tests/e2e/playing.sh"
 
 readonly CAPTURE_INTERVAL=0.05 # seconds between captures; each takes some too
 readonly SCALE=50%            # the GIF shows the window at half size

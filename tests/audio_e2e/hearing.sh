@@ -5,8 +5,8 @@
 # runs, so its size marks the moments of play; sox reads the windows back.
 # Sourced by the *_test.sh scripts beside it, which run inside with_xvfb.sh.
 
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../player_e2e/play.sh"
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/playing.sh"
 command -v sox >/dev/null || { echo "sox is missing (Debian package sox)" >&2; exit 1; }
 
 readonly RECORDING="$PLAY_DIR/mix.wav"

@@ -5,17 +5,17 @@
 # muted it.
 # shellcheck source=tests/audio_e2e/hearing.sh
 source "$(dirname "$0")/hearing.sh"
-start_game "$STAGE"
+start_game "$STAGE" --seed "$PLAY_SEED"
 wait_for_window
 point_at 600 "$BODY_CENTRE_Y"
 capture_ready_picture "$PLAY_DIR/first.png"
 
-# The first enemy comes 10 to 20 seconds into the run, and is heard from
-# afar: the quiet is listened for from the first complete frame, and only
-# within the first 9.5 seconds.
+# The run's first enemy (QUIET_SEED) comes 20 s of play into the run, and is
+# heard from afar: the quiet is listened for from the first complete frame,
+# and only within the first 19.5 seconds of sound.
 listen standing 1.5
 read -r from to < <(window standing)
-to=$(awk -v t="$to" 'BEGIN { print (t > 9.5 ? 9.5 : t) }')
+to=$(awk -v t="$to" 'BEGIN { print (t > 19.5 ? 19.5 : t) }')
 if awk -v f="$from" -v t="$to" -v s="$SETTLE" 'BEGIN { exit !(t - f - s < 0.5) }'; then
   give_up "the first frame came too late ($from s into the run) to listen before the first enemy"
 fi

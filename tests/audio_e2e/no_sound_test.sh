@@ -2,8 +2,8 @@
 # Without an audio output the game plays on, silent: OpenAL's null output,
 # and no output at all (a backend that does not exist here). Each time it says
 # in one line that sound is off and why, plays, and closes with status 0.
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/../player_e2e/play.sh"
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/../e2e/playing.sh"
 
 # plays_without_sound WHAT REASON BACKEND
 plays_without_sound() {

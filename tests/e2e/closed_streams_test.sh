@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Launchers and desktop files may start the game with standard input, output
-# or error closed. It must still play, and close within a second of the close
-# button: were the X connection left to take descriptor 2, the graphics
-# library's warnings would be written into it and wedge it for good.
+# or error closed. It must still play, and close on the close button: were
+# the X connection left to take descriptor 2, the graphics library's warnings
+# would be written into it and wedge it for good.
 source "$(dirname "$0")/playing.sh"
 
 # play_with REDIRECTIONS: starts the game from the staged assets with the

@@ -14,46 +14,36 @@ later="$PLAY_DIR/help_later.png"
 
 start_game "$STAGE"
 wait_for_window
-xdotool mousemove --window "$WINDOW_ID" 600 84
+point_at 600 "$BODY_CENTRE_Y"
 capture_ready_picture "$shot"
 expect_text "first-start hint" "$shot" $HINT_BOX
 expect_pixel "white frame, top-left corner" "$shot" 148 48 "255,255,255"
 expect_no_text "help page" "$shot" $CONTROLS_BOX
 
 shows_help() {
-  import -window "$WINDOW_ID" "png:$1" 2>/dev/null &&
-    [ "$(pixel "$1" $WATER_SWATCH)" = "0,100,255" ]
+  shows_pixel "$1" $WATER_SWATCH "0,100,255"
 }
 shows_world() {
-  import -window "$WINDOW_ID" "png:$1" 2>/dev/null && [ "$(pixel "$1" 148 48)" = "255,255,255" ]
-}
-# wait_for COMMAND...: polls COMMAND for up to 20 s.
-wait_for() {
-  for _ in $(seq 1 200); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
+  shows_pixel "$1" 148 48 "255,255,255"
 }
 
 xdotool key F1
-if wait_for shows_help "$shot"; then pass "F1 shows the help page"; else fail "no help page after F1"; fi
+if hold_until 20 shows_help "$shot"; then pass "F1 shows the help page"; else fail "no help page after F1"; fi
 expect_text "the controls on the help page" "$shot" $CONTROLS_BOX
 sleep 1
-import -window "$WINDOW_ID" "png:$later"
+capture "$later"
 moved=$(differing_pixels "$shot" "$later" 500x500+150+50)
 if [ "$moved" = 0 ]; then pass "the world stands still under the help"; else fail "$moved pixels changed under the help"; fi
 
 xdotool key F1
-if wait_for shows_world "$shot"; then pass "F1 again hides the help"; else fail "the help stayed after a second F1"; fi
+if hold_until 20 shows_world "$shot"; then pass "F1 again hides the help"; else fail "the help stayed after a second F1"; fi
 expect_no_text "help page" "$shot" $CONTROLS_BOX
 
 # The hint goes after its seconds; the file is not written by a start alone.
 hint_gone() {
-  import -window "$WINDOW_ID" "png:$1" 2>/dev/null &&
-    [ "$(bright_share "$1" $HINT_BOX)" = 0 ]
+  capture "$1" && [ "$(bright_share "$1" $HINT_BOX)" = 0 ]
 }
-if wait_for hint_gone "$shot"; then pass "the hint went"; else fail "the hint stayed 20 s"; fi
+if hold_until 20 hint_gone "$shot"; then pass "the hint went"; else fail "the hint stayed 20 s"; fi
 if [ ! -e "$SETTINGS_FILE" ]; then pass "no settings file written"; else fail "a settings file was written without a change"; fi
 
 close_and_expect_clean_exit

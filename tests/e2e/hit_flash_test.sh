@@ -3,8 +3,8 @@
 # faster than a lack of air would: the window's edge flashes red and the
 # health bar blinks.
 # Once the fire is gone, the frame is as before.
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/../player_e2e/play.sh"
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/playing.sh"
 start_play
 
 readonly EDGE_RED='r >= 150 && g <= 60 && b <= 60'

@@ -10,22 +10,19 @@ readonly WATER="0,100,255"
 
 shot="$PLAY_DIR/inventory.png"
 
-# press_until KEY COLOUR: taps KEY until the swatch shows COLOUR (2 s at most).
+# press_until KEY COLOUR: holds KEY until the swatch shows COLOUR (10 s at
+# most).
 press_until() {
   local key=$1 expected=$2
   xdotool keydown "$key"
-  for _ in $(seq 1 40); do
-    import -window "$WINDOW_ID" "png:$shot" 2>/dev/null || true
-    if [ "$(pixel "$shot" "$SWATCH_X" "$SWATCH_Y")" = "$expected" ]; then break; fi
-    sleep 0.05
-  done
+  hold_until 10 shows_pixel "$shot" "$SWATCH_X" "$SWATCH_Y" "$expected" || true
   xdotool keyup "$key"
   expect_pixel "slot after key $key" "$shot" "$SWATCH_X" "$SWATCH_Y" "$expected"
 }
 
 start_game "$STAGE"
 wait_for_window
-xdotool mousemove --window "$WINDOW_ID" 600 84
+point_at 600 "$BODY_CENTRE_Y"
 capture_ready_picture "$shot"
 expect_pixel "empty slot at the start" "$shot" "$SWATCH_X" "$SWATCH_Y" "$SLOT_HOLLOW"
 

@@ -4,8 +4,15 @@
 # brings no enemy when the game goes on. A drill enemy on screen stops too,
 # and a second Esc sets everything going again.
 # shellcheck disable=SC2086,SC2119 # boxes are four numbers; enemy_in_sight looks about the enemy
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/../player_e2e/play.sh"
+
+# The run's seed draws a spawn interval of 19.8 s, the first enemy coming in
+# from the left edge through the open sky, slow (0.51 cells a pass): it is in
+# sight for many seconds, and on time it comes long after a pause that did
+# not count.
+PLAY_SEED=813
+readonly SPAWN_INTERVAL_MS=19804
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/playing.sh"
 : "${FIND_ENEMY:?the find_enemy program}"
 
 readonly WORLD_BOX="500x500+150+50"
@@ -34,7 +41,7 @@ press_escape_until() {
 
 # Until the window has the focus the game stands still, its spawn clock too;
 # the pause comes as soon as it has it.
-start_game "$STAGE"
+start_game "$STAGE" --seed "$PLAY_SEED"
 wait_for_window
 focused=$(now_ms)
 xdotool key Escape
@@ -46,7 +53,7 @@ hold_until 10 dimmed "$first" || give_up "Esc did not dim the picture"
 pass "Esc dimmed the picture"
 expect_text "\"Paused\"" "$first" $PAUSED_TEXT_BOX
 
-# Longer than the longest spawn interval (20 s).
+# Longer than the longest spawn interval (20 s), this run's too.
 sleep 22
 capture "$later"
 moved=$(world_differs "$first" "$later")
@@ -55,10 +62,12 @@ if [ "$moved" = 0 ]; then pass "22 s later the paused world is the same"; else f
 press_escape_until undimmed "$shot" || give_up "a second Esc did not bring the picture back"
 pass "a second Esc goes on"
 resumed=$(now_ms)
-# The spawn clock had counted at most before_pause ms; had the pause counted,
-# an enemy would have come at once. Watch until the shortest interval (10 s)
-# could have run out without the pause.
-watch_ms=$((10000 - before_pause - 500))
+# Had the pause counted, the spawn clock would have run out long ago and the
+# enemy would come at once. Without it the clock had counted about
+# before_pause ms, the time the game took to see the Esc besides: watch until
+# five seconds, ample room for that, before the run's interval could have run
+# out.
+watch_ms=$((SPAWN_INTERVAL_MS - before_pause - 5000))
 seen=no
 while [ $(($(now_ms) - resumed)) -lt "$watch_ms" ]; do
   if enemy_in_sight; then seen=yes; break; fi

@@ -3,19 +3,12 @@
 # them and no longer with D, and a change made in the game (M, the sound) is
 # written into the file with the player's own lines kept. A file with a bad
 # line is named on stderr with the line, the rest of it is used, and it is
-# left byte for byte as it was, whatever the player changes.
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/../player_e2e/play.sh"
-
-# The sound mixes into a file, so that there is a sound for M to mute.
-cat >"$PLAY_DIR/alsoft.conf" <<CONF
-[general]
-drivers = wave
-[wave]
-file = $PLAY_DIR/mix.wav
-CONF
-export ALSOFT_CONF="$PLAY_DIR/alsoft.conf"
-unset ALSOFT_DRIVERS
+# left byte for byte as it was, whatever the player changes: M mutes the
+# sound all the same, and the file stays as it was.
+# The sound mixes into a file (hearing.sh), so that there is a sound for M to
+# mute, and what M did is heard.
+# shellcheck source=tests/audio_e2e/hearing.sh
+source "$(dirname "$0")/../audio_e2e/hearing.sh"
 
 # press_m: M is read as held once a pass, like the walking keys.
 press_m() {
@@ -75,7 +68,7 @@ close_and_expect_clean_exit
 # ---- a file with a bad line ------------------------------------------------
 printf 'key_walk_right = Right\nvolume = loud\n\001\377 noise\n' >"$SETTINGS_FILE"
 cp "$SETTINGS_FILE" "$PLAY_DIR/as_written.ini"
-start_game "$STAGE"
+start_game "$STAGE" --seed "$PLAY_SEED"
 wait_for_window
 capture_ready_picture "$shot"
 expect_reported "$SETTINGS_FILE: line 2: bad value 'loud' for volume"
@@ -87,9 +80,17 @@ xdotool keydown Right
 if hold_until 20 walked_right; then pass "the good line still counts: Right walks"; else fail "Right did not walk with the partly bad file"; fi
 xdotool keyup Right
 
+# The beam is heard until M, and not after it: M was taken, though not kept.
+point_at 300 300 # down and to the left, into the ground
+xdotool mousedown 1
+listen digging-before-M 1.2
 press_m
-sleep 1
-close_and_expect_clean_exit
+sleep 0.3
+listen digging-after-M 1.2
+xdotool mouseup 1
+close_and_read_back
+expect_sound digging-before-M
+expect_silence digging-after-M
 if cmp -s "$SETTINGS_FILE" "$PLAY_DIR/as_written.ini"; then pass "the bad file is left byte for byte"; else fail "the bad file was changed"; fi
 
 finish

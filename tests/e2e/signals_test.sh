@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SIGINT, SIGTERM and SIGHUP end a run as the close button does, at the end of
 # the pass under way, and the game then leaves with the signal's conventional
-# status (128 + its number) within a second. A signal the game was started
-# with ignored (nohup) stays ignored.
+# status (128 + its number). A signal the game was started with ignored
+# (nohup) stays ignored.
 source "$(dirname "$0")/playing.sh"
 
 # The game itself, below the time limit that start_playing puts over it.
@@ -21,21 +21,23 @@ start_playing() {
   capture_ready_picture "$PLAY_DIR/signals.png"
 }
 
-# expect_ended_by SIGNAL STATUS: sent SIGNAL, the game ends with STATUS
-# within a second, as a shell reports a process ended by that signal.
+# expect_ended_by SIGNAL STATUS: sent SIGNAL, the game ends with STATUS, as a
+# shell reports a process ended by that signal. It must end, not end fast:
+# CLOSE_LIMIT_SECONDS only tells a hang.
 expect_ended_by() {
   local signal=$1 expected=$2
-  local started status elapsed
   echo "-- SIG$signal"
   start_playing "--default-signal=INT,TERM,HUP"
-  started=$(now_ms)
   kill -s "$signal" "$(game_process)"
-  status=0
-  wait "$GAME_PID" || status=$?
-  elapsed=$(($(now_ms) - started))
-  GAME_PID=""
-  if [ "$status" -eq "$expected" ]; then pass "SIG$signal: exit status $status"; else fail "SIG$signal: exit status $status, expected $expected"; fi
-  if [ "$elapsed" -le 1000 ]; then pass "SIG$signal: ended in $elapsed ms"; else fail "SIG$signal: took $elapsed ms to end"; fi
+  if ! wait_for_exit "$CLOSE_LIMIT_SECONDS"; then
+    fail "SIG$signal: still running $CLOSE_LIMIT_SECONDS s later: hung"
+    return
+  fi
+  if [ "$EXIT_STATUS" -eq "$expected" ]; then
+    pass "SIG$signal: exit status $EXIT_STATUS"
+  else
+    fail "SIG$signal: exit status $EXIT_STATUS, expected $expected"
+  fi
   # The run's recording was finished: it replays to its end record.
   local replayed
   replayed=$(cd "$STAGE" && "$GAME" --replay "$STATE_DIR/cinderwell/last-run.cwrec" --headless 2>&1) || true

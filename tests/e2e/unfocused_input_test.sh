@@ -3,8 +3,8 @@
 # window focused, holding D and the left button in it neither walks the player
 # nor fires the beam. Once the game has the focus again, the same held key and
 # button walk and dig.
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/../player_e2e/play.sh"
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/playing.sh"
 : "${OTHER_WINDOW:?the other_window program}"
 
 OTHER_PID=""

@@ -31,16 +31,6 @@ damage() {
   esac
 }
 
-# Asks the game to close and expects status 0. How fast it closes is the
-# business of the closing tests; here a hung game meets start_game's limit.
-close_and_expect_status_0() {
-  local status=0
-  "$REQUEST_CLOSE" "$WINDOW_ID"
-  wait "$GAME_PID" || status=$?
-  GAME_PID=""
-  if [ "$status" -eq 0 ]; then pass "exit status 0 after a close request"; else fail "exit status $status after a close request"; fi
-}
-
 # expect_played_despite FILE HOW TEXT
 expect_played_despite() {
   local file=$1 how=$2 text=$3
@@ -53,7 +43,7 @@ expect_played_despite() {
   wait_for_window
   capture_ready_picture "$PLAY_DIR/unreadable.png"
   expect_world_colours "$PLAY_DIR/unreadable.png"
-  close_and_expect_status_0
+  close_and_expect_clean_exit
   local lines
   lines=$(grep -cF "\"$file\"" "$PLAY_DIR/game.log" || true)
   if [ "$lines" -eq 1 ]; then pass "$file named once"; else fail "$file named on $lines lines"; fi

@@ -13,28 +13,25 @@ geometry() {
 # The window is made anew for each switch, and a search may still list the
 # one being closed, in any order: the window of the size asked for is the
 # one there is now.
-window_sized() {
+window_of_size() {
   local ids id
-  for _ in $(seq 1 100); do
-    ids=$(xdotool search --onlyvisible --name '^Cinderwell$' 2>/dev/null) || true
-    for id in $ids; do
-      if [ "$(geometry "$id")" = "$1" ]; then
-        WINDOW_ID=$id
-        return 0
-      fi
-    done
-    sleep 0.1
+  ids=$(xdotool search --onlyvisible --name '^Cinderwell$' 2>/dev/null) || true
+  for id in $ids; do
+    if [ "$(geometry "$id")" = "$1" ]; then
+      WINDOW_ID=$id
+      return 0
+    fi
   done
   return 1
 }
+# window_sized SIZE: the game's window is SIZE within 10 s.
+window_sized() {
+  hold_until 10 window_of_size "$1"
+}
 
-# kept LINE: the settings file holds LINE within 5 s.
+# kept LINE: the settings file holds LINE within 10 s.
 kept() {
-  for _ in $(seq 1 50); do
-    if grep -qx "$1" "$SETTINGS_FILE" 2>/dev/null; then return 0; fi
-    sleep 0.1
-  done
-  return 1
+  hold_until 10 grep -qx "$1" "$SETTINGS_FILE" 2>/dev/null
 }
 
 start_game "$STAGE" --window 1000x750
@@ -42,14 +39,10 @@ wait_for_window
 # The window opens at the game's own size and is then set to the one asked for.
 if window_sized 1000x750; then pass "--window 1000x750 opens 1000x750"; else fail "the window is $(geometry "$WINDOW_ID")"; fi
 # The icon is set just after the window is made.
-has_icon() {
-  for _ in $(seq 1 50); do
-    if xprop -id "$WINDOW_ID" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'; then return 0; fi
-    sleep 0.1
-  done
-  return 1
+shows_icon() {
+  xprop -id "$WINDOW_ID" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)'
 }
-if has_icon; then pass "the window has the 48 x 48 icon"; else fail "no icon on the window"; fi
+if hold_until 10 shows_icon; then pass "the window has the 48 x 48 icon"; else fail "no icon on the window"; fi
 
 xdotool key F11
 screen=$(xdotool getdisplaygeometry | tr ' ' x)

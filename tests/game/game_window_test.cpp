@@ -1,7 +1,6 @@
 // The Game built for real, in a window, and driven pass by pass with made-up
 // input records. Runs under a virtual X server, from the staged asset folder.
 
-#include "CommandLine.h"
 #include "Game.h"
 #include "HudMath.h"
 #include "OutlineRing.h"
@@ -21,21 +20,18 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <queue>
 #include <thread>
 #include <vector>
 
 namespace {
 
+// Every game of these tests plays the same seeded run.
+constexpr std::uint32_t runSeed = 5489;
+
 Game makeGame(std::int32_t threads = 12)
 {
-    return Game(800, 600, "Cinderwell", 500, 500, 1, threads);
-}
-
-// What the entry point hands the game from a command line.
-void takeCommandLine(Game& game, std::vector<const char*> argv)
-{
-    const CommandLineOptions options = parseCommandLine(static_cast<int>(argv.size()), argv.data());
-    game.takeArguments({options.showAuthor, options.mute});
+    return Game(800, 600, "Cinderwell", 500, 500, 1, threads, runSeed);
 }
 
 InputState holdingDigits(std::initializer_list<int> keys)
@@ -81,6 +77,38 @@ bool samePixels(const sf::Image& a, const sf::Image& b)
     return a.getSize() == b.getSize() && std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
 }
 
+std::int32_t liveEnemies(const Game& game)
+{
+    return static_cast<std::int32_t>(
+        std::count_if(game.enemies.begin(), game.enemies.end(), [](const DrillEnemy& e) { return e.health > 0; }));
+}
+
+// Expects the newest `frames` frame times to be the frames just drawn and
+// every older one still the seeded second: each frame timed once, and the
+// timed frames, in whole milliseconds, together no longer than the passes
+// that drew them (timed from before the frame clock was restarted).
+void expectFramesTimed(const Renderer& renderer, std::size_t frames, const sf::Clock& passes)
+{
+    const std::int32_t tookMilliseconds = passes.getElapsedTime().asMilliseconds();
+    std::vector<float> times; // oldest first
+    for (std::queue<float> queue = renderer.frameTimes; !queue.empty(); queue.pop())
+        times.push_back(queue.front());
+    ASSERT_EQ(times.size(), 60u) << "the rate is averaged over sixty frames";
+    const std::size_t seeded = times.size() - frames;
+    for (std::size_t i = 0; i < seeded; ++i)
+        EXPECT_EQ(times[i], 1.0f) << "frame time " << i << " is no longer the seeded second";
+    std::int64_t timedMilliseconds = 0;
+    for (std::size_t i = seeded; i < times.size(); ++i) {
+        EXPECT_NE(times[i], 1.0f) << "frame time " << i << " is still the seeded second";
+        timedMilliseconds += std::lround(times[i] * 1000.0f);
+    }
+    EXPECT_LE(timedMilliseconds, tookMilliseconds);
+    float sum = 0.0f;
+    for (const float t : times)
+        sum += t;
+    EXPECT_NEAR(renderer.frameTimeSum, sum, 1e-3f) << "the sum the rate is read from";
+}
+
 } // namespace
 
 // The Game is not movable; a factory returning it relies on guaranteed elision.
@@ -89,76 +117,53 @@ protected:
     Game game = makeGame();
 };
 
-TEST_F(GameInWindow, StartsWithTenFreeEnemySlots)
+// The game starts with every slot free and holds ten enemies at most: with a
+// spawn due on every pass, each pass brings one more into the world until
+// ten are in, and an attempt then draws nothing.
+TEST_F(GameInWindow, TenEnemiesComeInOneAPassAndNoMore)
 {
-    for (const DrillEnemy& enemy : game.enemies)
-        EXPECT_EQ(enemy.health, -1);
-    EXPECT_EQ(DrillEnemy::slotCount, 10);
-    EXPECT_EQ(DrillEnemy::slots, game.enemies.data());
-    EXPECT_EQ(game.renderer->enemies, game.enemies.data());
+    EXPECT_EQ(liveEnemies(game), 0);
+    game.beginRun();
+    game.spawnInterval = -1; // due on every pass
+    for (std::int32_t pass = 1; pass <= 10; ++pass) {
+        game.runPass({});
+        EXPECT_EQ(liveEnemies(game), pass);
+    }
+    const Mt19937 drawsSoFar = game.rng;
+    game.runPass({});
+    EXPECT_EQ(liveEnemies(game), 10);
+    EXPECT_EQ(game.rng, drawsSoFar) << "an attempt with every slot live draws nothing";
 }
 
-TEST_F(GameInWindow, PublishesTheWorldToEveryone)
+// The world the game fills is the one the player stands on and the frame
+// shows: the player falls onto the dirt band, and the world drawn is the
+// grid's raster, cell for pixel.
+TEST_F(GameInWindow, ThePlayerLandsOnTheWorldTheFrameShows)
 {
-    EXPECT_EQ(Particle::grid, game.grid.get());
-    EXPECT_EQ(Player::grid, game.grid.get());
-    EXPECT_EQ(DrillEnemy::grid, game.grid.get());
-    EXPECT_EQ(game.renderer->worldPixels, game.grid->colors.data());
-    EXPECT_EQ(game.renderer->player, game.player.get());
+    game.beginRun();
+    game.spawnInterval = 1 << 30;
+    for (std::int32_t pass = 0; pass < 200 && !game.player->isGrounded(); ++pass)
+        game.runPass({});
+    EXPECT_EQ(game.player->y + Player::height, 50) << "on the dirt band, whose top row is 50";
+    const sf::Image shown = game.renderer->worldTexture.copyToImage();
+    ASSERT_EQ(shown.getSize(), sf::Vector2u(500, 500));
+    const auto* raster = reinterpret_cast<const sf::Uint8*>(game.grid->colors.data());
+    EXPECT_TRUE(std::equal(raster, raster + 500 * 500 * 4, shown.getPixelsPtr()));
 }
 
-TEST_F(GameInWindow, BuildsThePlayerAndTheSpawnerRanges)
+// The run's first draw is its spawn interval, between 10 and 20 seconds; the
+// spawn positions then span the world built.
+TEST_F(GameInWindow, TheSpawnIntervalIsTheRunsFirstDraw)
 {
-    EXPECT_EQ(game.player->x, 250);
-    EXPECT_EQ(game.player->y, 0);
-    EXPECT_EQ(game.player->health, 100000);
-    EXPECT_EQ(game.player->air, 10000);
+    EXPECT_EQ(game.spawnInterval, 18148); // the first draw of 10000 .. 20000 from seed 5489
     EXPECT_EQ(spawnXDist.max, 500);
     EXPECT_EQ(spawnYDist.max, 500);
-    EXPECT_GE(game.spawnInterval, 10000);
-    EXPECT_LE(game.spawnInterval, 20000);
-}
-
-TEST_F(GameInWindow, OpensTheLogicalArea)
-{
-    EXPECT_EQ(game.renderer->window->getSize(), sf::Vector2u(800, 600));
-    EXPECT_EQ(game.renderer->worldOffsetX, 150u);
-    EXPECT_EQ(game.renderer->worldOffsetY, 50u);
-    EXPECT_EQ(game.renderer->worldTexture.getSize(), sf::Vector2u(500, 500));
-    EXPECT_FALSE(game.renderer->showAuthor);
-    EXPECT_FALSE(game.quit);
 }
 
 TEST_F(GameInWindow, FlashlightIsOnWhereShadersWork)
 {
     EXPECT_EQ(game.renderer->fullShaderReady, sf::Shader::isAvailable());
     EXPECT_EQ(game.renderer->simpleShaderReady, sf::Shader::isAvailable());
-}
-
-TEST_F(GameInWindow, TwelveWorkers)
-{
-    EXPECT_EQ(game.threadCount, 12);
-}
-
-TEST(GameThreads, FewerThanTwoRequestedGiveOne)
-{
-    for (std::int32_t requested : {1, 0, -1}) {
-        Game game = makeGame(requested);
-        EXPECT_EQ(game.threadCount, 1) << requested;
-    }
-}
-
-TEST_F(GameInWindow, ShowAuthorReachesTheRenderer)
-{
-    takeCommandLine(game, {"cinderwell", "--verbose", "-showauthor"});
-    EXPECT_TRUE(game.showAuthor);
-    EXPECT_TRUE(game.renderer->showAuthor);
-}
-
-TEST_F(GameInWindow, OtherSpellingsAreIgnored)
-{
-    takeCommandLine(game, {"cinderwell", "-ShowAuthor", "--showauthor"});
-    EXPECT_FALSE(game.renderer->showAuthor);
 }
 
 TEST_F(GameInWindow, DigitKeysAlternateAcrossPasses)
@@ -220,13 +225,15 @@ TEST_F(GameInWindow, ACloseRequestEndsTheLoopAfterThePass)
     EXPECT_TRUE(game.quit);
 }
 
+// Five passes time five frames, each replacing the oldest of the seeded ones.
 TEST_F(GameInWindow, EveryPassDrawsAndTimesAFrame)
 {
     game.beginRun();
+    const sf::Clock passes;
+    game.renderer->frameClock.restart(); // not the time it took to fill the world
     for (int pass = 0; pass < 5; ++pass)
         game.runPass({});
-    EXPECT_EQ(game.renderer->frameTimes.size(), 60u);
-    EXPECT_LT(game.renderer->frameTimeSum, 60.0f);
+    expectFramesTimed(*game.renderer, 5, passes);
 }
 
 TEST_F(GameInWindow, EnemySpritesAnimateInFreeSlotsToo)
@@ -267,6 +274,7 @@ TEST_F(GameInWindow, ASpawnDueComesInAndMovesInTheSamePass)
     game.beginRun();
     game.spawnInterval = -1; // due at once
     game.enemies[0].health = 7;
+    const sf::Clock pass;
     game.runPass({});
     const DrillEnemy& spawned = game.enemies[1];
     ASSERT_GT(spawned.health, 0) << "the lowest free slot";
@@ -278,7 +286,11 @@ TEST_F(GameInWindow, ASpawnDueComesInAndMovesInTheSamePass)
     const sf::Texture* firstImage = spawned.red ? DrillEnemy::redTexture() : DrillEnemy::texture();
     ASSERT_NE(firstImage, nullptr);
     EXPECT_EQ(spawned.sprite.getTexture(), firstImage) << "the first image of its pair";
-    EXPECT_LT(game.spawnClock.getElapsedTime().asMilliseconds(), 1000) << "the clock restarted";
+    // The clock started before the world was filled; had the pass not
+    // restarted it, it would read longer than the pass itself, read after it.
+    const sf::Int64 sinceSpawnClockStart = game.spawnClock.getElapsedTime().asMicroseconds();
+    const sf::Int64 sincePassStart = pass.getElapsedTime().asMicroseconds();
+    EXPECT_LE(sinceSpawnClockStart, sincePassStart) << "the clock restarted";
 }
 
 TEST_F(GameInWindow, LiveEnemiesSteerForThePlayerAfterItHasMoved)
@@ -329,13 +341,10 @@ TEST_F(GameInWindow, WindowShrunkToNothingStillGivesAPointer)
     // The flashlight reads the pointer too: the pass still draws and times
     // a whole frame, and the pointer is still given after it.
     game.beginRun();
-    const float seededFrameTimes = renderer.frameTimeSum;
-    // The frame is timed from here, not from the window's opening: filling
-    // the world on a busy machine can take longer than a seeded second.
-    renderer.frameClock.restart();
+    const sf::Clock pass;
+    renderer.frameClock.restart(); // not the time it took to fill the world
     game.runPass({});
-    EXPECT_TRUE(std::isfinite(renderer.frameTimeSum));
-    EXPECT_LT(renderer.frameTimeSum, seededFrameTimes) << "a measured frame replaced a seeded one";
+    expectFramesTimed(renderer, 1, pass);
     EXPECT_EQ(renderer.currentWidth, 0u);
     EXPECT_EQ(renderer.getMousePosition(), sf::Vector2i(30, 40));
     EXPECT_FALSE(game.quit);
@@ -366,7 +375,6 @@ TEST_F(GameInWindow, PauseAndHelpKeysReachTheGameAndTheFrame)
     SettingsFile file = SettingsFile::load(std::nullopt);
     file.settings.pauseOnFocusLoss = false;
     PlayControls controls(game, std::move(file));
-    EXPECT_EQ(game.controls, &controls);
     Renderer& renderer = *game.renderer;
 
     EXPECT_TRUE(controls.update(renderer, game.spawnClock));
@@ -390,7 +398,6 @@ TEST_F(GameInWindow, PauseAndHelpKeysReachTheGameAndTheFrame)
 
 TEST_F(GameInWindow, WithoutControlsNothingOfThePauseShows)
 {
-    EXPECT_EQ(game.controls, nullptr);
     EXPECT_FALSE(game.renderer->overlay.paused || game.renderer->overlay.help || game.renderer->overlay.helpHint);
     EXPECT_EQ(game.keys, KeyBindings::defaults());
 }

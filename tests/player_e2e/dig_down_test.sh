@@ -2,8 +2,8 @@
 # Digging down, sweeping the beam from side to side under the body so that it
 # can drop into the shaft, makes the depth figure grow: the depth text gains
 # a digit and so reaches further right.
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/play.sh"
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/../e2e/playing.sh"
 start_play
 
 readonly DEPTH_BOX="200 24 150 553" # below the frame's white edge

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Holding the left button aimed straight down paints the beam's red marks
 # into the ground and, once let go, leaves a hole where the dirt was.
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/play.sh"
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/../e2e/playing.sh"
 start_play
 
 # The beam's four columns under the body centre, through the dirt band.

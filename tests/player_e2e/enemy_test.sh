@@ -8,9 +8,9 @@
 # from the player: it is met in the open, and a run in which it is not is a
 # failure.
 
-PLAY_SEED=982 # ENEMY_SEED in play.sh: an enemy through the open sky
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/play.sh"
+PLAY_SEED=982 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/../e2e/playing.sh"
 : "${FIND_ENEMY:?the find_enemy program}"
 start_play
 

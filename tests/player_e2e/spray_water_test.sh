@@ -2,8 +2,8 @@
 # Key 3 chooses water; holding the right button aimed level to the right
 # sprays blue water into the open band above the ground, where it falls and
 # settles on the surface.
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/play.sh"
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/../e2e/playing.sh"
 start_play
 
 # Right of the gun: the air (well above the surface) and the surface's top rows.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Holding D walks the player to the right along the surface; let go, it stops.
-# shellcheck source=tests/player_e2e/play.sh
-source "$(dirname "$0")/play.sh"
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/../e2e/playing.sh"
 start_play
 
 shot="$PLAY_DIR/walk.png"
@@ -31,13 +31,12 @@ else
   fail "its top row went from $start_top to $top on flat ground"
 fi
 
-# After the key is let go the body slides two more columns, then one, then stops.
-sleep 0.5
-capture "$shot"
-first=$(sprite_box "$shot")
-sleep 0.5
-capture "$shot"
-second=$(sprite_box "$shot")
-if [ "$first" = "$second" ]; then pass "it stopped once D was let go"; else fail "still moving after D was let go: $first, then $second"; fi
+# After the key is let go the body slides two more columns, then one, then
+# stops: it holds still, however long the game takes for those passes.
+if capture_settled "$shot" 10; then
+  pass "it stopped once D was let go (at $SETTLED_BOX)"
+else
+  fail "still moving 10 s after D was let go (now: $(sprite_box "$shot"))"
+fi
 
 finish

@@ -46,7 +46,7 @@ PassRecord scriptedPass(std::int32_t i)
         input.leftButtonHeld = true; // dig down and around
         input.mouseY = 150 + i % 100;
     } else if (i < 330) {
-        input.digitHeld[4] = i < 255; // water
+        input.digitHeld[4] = i < 255; // oil
         input.rightButtonHeld = true;
     } else if (i < 450) {
         input.aHeld = true;

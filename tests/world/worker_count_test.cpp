@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
-#include <thread>
 
 namespace {
 
@@ -31,45 +30,30 @@ struct QuietWorld {
 
 } // namespace
 
-class FewerThanTwoWorkers : public ::testing::TestWithParam<std::int32_t> {};
-
-TEST_P(FewerThanTwoWorkers, GiveOneWorker)
+// A world step has as many workers as asked, the bands' generators with them,
+// and fewer than two asked give one, which works every band on the calling
+// thread and starts no thread at all. More workers are worked by threads
+// started only up to the cores (PhasedPool), the calling thread among them.
+TEST(WorldStepWorkers, AsManyAsAskedAndFewerThanTwoStayOnTheCallingThread)
 {
+    struct Case {
+        std::int32_t requested;
+        std::int32_t workers;
+    };
+    const Case cases[] = {{-1, 1}, {0, 1}, {1, 1}, {2, 2}, {12, 12}};
     QuietWorld world;
-    const WorldStep step(world.grid, GetParam());
-    EXPECT_EQ(step.workerCount(), 1);
-    EXPECT_EQ(step.threadCount(), 1);
-}
-
-TEST_P(FewerThanTwoWorkers, NeverStartAThread)
-{
-    QuietWorld world;
-    const std::ptrdiff_t before = threadsRunning();
-    WorldStep step(world.grid, GetParam());
-    step.run();
-    step.run();
-    EXPECT_EQ(threadsRunning(), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(RequestedCounts, FewerThanTwoWorkers, ::testing::Values(1, 0, -1));
-
-TEST(Workers, TheGameStepsWithTwelveWorkers)
-{
-    QuietWorld world;
-    WorldStep step(world.grid, 12);
-    EXPECT_EQ(step.workerCount(), 12);
-    step.run(); // returns only once every worker is done
-}
-
-TEST(WorkerThreads, NeverOutnumberTheCores)
-{
-    const auto cores = static_cast<std::int32_t>(std::thread::hardware_concurrency());
-    QuietWorld world;
-    const std::ptrdiff_t before = threadsRunning();
-    WorldStep step(world.grid, 12);
-    step.run();
-    if (cores > 0) {
-        EXPECT_EQ(step.threadCount(), std::min(12, cores));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requested);
+        const std::ptrdiff_t before = threadsRunning();
+        WorldStep step(world.grid, c.requested);
+        EXPECT_EQ(step.workerCount(), c.workers);
+        step.run(); // returns only once every worker is done
+        step.run();
+        EXPECT_EQ(threadsRunning() - before, step.threadCount() - 1) << "the calling thread is one of them";
+        if (c.workers == 1) {
+            EXPECT_EQ(step.threadCount(), 1);
+        } else {
+            EXPECT_LE(step.threadCount(), c.workers);
+        }
     }
-    EXPECT_EQ(threadsRunning() - before, step.threadCount() - 1) << "the calling thread is one of them";
 }

@@ -42,18 +42,6 @@ bool rasterMatchesParticles(const ParticleGrid& grid)
     return true;
 }
 
-// One worker works the bands itself, on the calling thread: it starts no
-// thread and gives the world of more workers (see the worker-count test).
-TEST(WorldStep, OneWorkerStaysOnTheCallingThread)
-{
-    auto grid = churningWorld(160, 120);
-    const WorldStep one(*grid, 1);
-    const WorldStep none(*grid, 0);
-    EXPECT_EQ(one.workerCount(), 1);
-    EXPECT_EQ(one.threadCount(), 1);
-    EXPECT_EQ(none.workerCount(), 1);
-}
-
 // The grid's own slot-ordered pass goes in pool order, the cells' first
 // order, top row first: in a one-wide shaft the upper of two grains is
 // updated while the lower still blocks it, so only the lower one falls in the
