@@ -94,7 +94,7 @@ TEST_F(GameInWindow, PublishesTheWorldToEveryone)
     EXPECT_EQ(Particle::grid, game.grid.get());
     EXPECT_EQ(Player::grid, game.grid.get());
     EXPECT_EQ(DrillEnemy::grid, game.grid.get());
-    EXPECT_EQ(game.renderer->worldPixels, game.grid->colors.data());
+    EXPECT_EQ(game.renderer->worldPixels, game.grid->colors().data());
     EXPECT_EQ(game.renderer->player, game.player.get());
 }
 
