@@ -61,14 +61,6 @@ bool insideGrid(const ParticleGrid& grid, std::int64_t col, std::int64_t row)
     return col >= 0 && row >= 0 && col < grid.width && row < grid.height;
 }
 
-// The particle at column col, row row, or null outside the grid.
-Particle* particleAt(ParticleGrid& grid, std::int64_t col, std::int64_t row)
-{
-    if (!insideGrid(grid, col, row))
-        return nullptr;
-    return grid.getParticle(static_cast<std::int32_t>(col), static_cast<std::int32_t>(row));
-}
-
 bool insideDiamond(std::int32_t i, std::int32_t j) { return std::abs(i) + std::abs(j) <= DrillEnemy::drillReach; }
 
 // x := posX truncated toward zero (-0.5 gives 0). A position beyond any world,
@@ -139,29 +131,30 @@ void DrillEnemy::drill()
     if (grid == nullptr)
         return;
     for (std::int32_t i = -drillReach; i <= drillReach; ++i)
-        for (std::int32_t j = -drillReach; j <= drillReach; ++j)
-            if (insideDiamond(i, j))
-                if (Particle* particle = particleAt(*grid, std::int64_t{x} + halfSize + i,
-                                                    std::int64_t{y} + halfSize + j))
-                    eat(*particle);
+        for (std::int32_t j = -drillReach; j <= drillReach; ++j) {
+            const std::int64_t col = std::int64_t{x} + halfSize + i;
+            const std::int64_t row = std::int64_t{y} + halfSize + j;
+            if (insideDiamond(i, j) && insideGrid(*grid, col, row))
+                eat(static_cast<std::int32_t>(col), static_cast<std::int32_t>(row));
+        }
 }
 
-void DrillEnemy::eat(Particle& particle)
+void DrillEnemy::eat(std::int32_t col, std::int32_t row)
 {
-    switch (particle.material) {
+    switch (grid->getParticle(col, row)->material) {
     case Material::Fire: // fire + drill: health -20, fire put out
         health -= fireCost;
-        particle.damage(eaten);
+        grid->damageAt(col, row, eaten);
         break;
     case Material::Acid: // acid + drill: health -1, acid -2
         health -= acidCost;
-        particle.damage(acidWear);
+        grid->damageAt(col, row, acidWear);
         break;
     case Material::Dirt:
     case Material::Sand:
     case Material::Stone:
     case Material::Plant: // solid ground: bored away
-        particle.damage(eaten);
+        grid->damageAt(col, row, eaten);
         break;
     default: // empty cells and liquids: passed through
         break;

@@ -15,8 +15,8 @@
 // body centre, is worn down by the fire and acid it meets there and by the
 // beam's marks around it, turns toward its target at a limited rate and moves
 // on. Worn out, or touching the player, it bursts into fire (acid for the red
-// kind). Like the player, it changes the particles the grid hands it with
-// the particle's own operations (see ParticleGrid::getParticle).
+// kind). Like the player, it reads the cells through the grid's const road
+// and changes them through the grid's writes (damageAt, setParticle).
 class DrillEnemy {
 public:
     static constexpr std::int32_t size = 16;
@@ -78,7 +78,8 @@ public:
     bool hasLeftWorld() const;
 
 private:
-    void eat(Particle& particle);
+    // Eats the particle in a cell inside the grid.
+    void eat(std::int32_t col, std::int32_t row);
     std::int32_t beamMarksAround() const;
     // Along the heading at speed; x and y follow the exact position, truncated.
     void moveAlongHeading();

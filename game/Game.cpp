@@ -92,7 +92,7 @@ void Game::publishWorld()
 {
     Player::grid = grid.get();
     if (renderer) {
-        renderer->worldPixels = grid->colors.data();
+        renderer->worldPixels = grid->colors().data();
         renderer->player = player.get();
     }
     Particle::grid = grid.get();

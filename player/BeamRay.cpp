@@ -74,7 +74,7 @@ BeamRay::Next BeamRay::actOn(std::int32_t col, std::int32_t row)
 BeamRay::Next BeamRay::glance(std::int32_t col, std::int32_t row)
 {
     turn(heading > quarterTurn ? glanceTurn : -glanceTurn);
-    particle->damage(1);
+    grid.damageAt(particle->x, particle->y, 1);
     energy -= glanceCost;
     cooldown = glanceCooldown;
     // Turned back into stone, the ray waits on this cell for the cooldown.
@@ -103,18 +103,20 @@ BeamRay::Next BeamRay::hit(Material material)
         submerged = false;
     }
     switch (material) {
-    case Material::Dirt:
-        particle->velX = scatterDistribution(rng);
-        particle->velY = scatterDistribution(rng);
-        particle->damage(blastDamage);
+    case Material::Dirt: {
+        const std::int32_t velX = scatterDistribution(rng);
+        const std::int32_t velY = scatterDistribution(rng);
+        grid.setStepCountsAt(particle->x, particle->y, velX, velY);
+        grid.damageAt(particle->x, particle->y, blastDamage);
         energy -= blastCost;
         return Next::Stay;
+    }
     case Material::Plant:
         ignite(*particle);
         energy -= blastCost;
         return Next::Stay;
     case Material::Sand:
-        particle->damage(absorbDamage);
+        grid.damageAt(particle->x, particle->y, absorbDamage);
         return Next::Advance;
     default:
         return Next::Advance;
@@ -129,12 +131,12 @@ void BeamRay::turn(double by)
 }
 
 // One touch in eleven wears the particle down; once its life is low it burns.
-void BeamRay::ignite(Particle& target)
+void BeamRay::ignite(const Particle& target)
 {
     if (igniteDistribution(rng) == 0)
-        target.damage(1);
+        grid.damageAt(target.x, target.y, 1);
     if (target.life <= ignitionLife)
-        target.setMaterial(Material::Fire);
+        grid.setMaterialAt(target.x, target.y, Material::Fire);
 }
 
 bool BeamRay::advance()

@@ -36,7 +36,9 @@ public:
     std::int32_t energy = 0;
     std::int32_t cooldown = 0;
     bool submerged = false;
-    Particle* particle = nullptr; // the particle in the ray's current cell
+    // The particle in the ray's current cell, read through the grid's const
+    // road; the ray changes it through the grid's writes.
+    const Particle* particle = nullptr;
 
 private:
     enum class Next { Advance, Stay };
@@ -46,7 +48,7 @@ private:
     Next crossLiquid(Material material);
     Next hit(Material material);
     void turn(double by);
-    void ignite(Particle& target);
+    void ignite(const Particle& target);
     bool advance();
 
     ParticleGrid& grid;

@@ -211,20 +211,20 @@ void Player::applyCellContacts()
 {
     for (std::int32_t col = x; col < x + width; ++col)
         for (std::int32_t row = y; row < y + height; ++row) {
-            Particle* particle = grid->getParticle(col, row);
+            const Particle* particle = grid->getParticle(col, row);
             if (particle == nullptr)
                 continue;
             // Each test reads the material afresh: a quenched fire is no longer fire.
             if (particle->material == Material::Fire) {
                 changeHealth(-fireHurt);
-                particle->damage(quench);
+                grid->damageAt(col, row, quench);
             }
             if (particle->material == Material::Acid) {
                 changeHealth(-acidHurt);
-                particle->damage(acidWear);
+                grid->damageAt(col, row, acidWear);
             }
             if (particle->material == Material::Sand)
-                particle->damage(quench);
+                grid->damageAt(col, row, quench);
         }
 }
 

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "Mt19937.h"
 #include "Particle.h"
 
 #include <array>
 #include <cstdint>
-
-class ParticleGrid;
 
 // The fewest cells a falling solid sets out to fall in one step.
 inline constexpr std::int32_t sandMinimumFall = 5;
@@ -61,12 +58,6 @@ inline bool isSettled(const Particle& particle)
     }
 }
 
-// One simulation step of a particle of grid: the rule of its material.
-void updateParticle(ParticleGrid& grid, Particle& particle, Mt19937& rng);
-
-// Travels along the step counts, one cell at a time, horizontal first.
-void moveParticle(ParticleGrid& grid, Particle& particle);
-
-// One step by (dx, dy) into a cell inside the grid: an exchange when the
-// occupant gives way, otherwise the reaction between the two, if any.
-bool tryMoveParticle(ParticleGrid& grid, Particle& particle, std::int32_t dx, std::int32_t dy);
+// The rules themselves (MaterialRules.cpp) are the grid's own: the step runs
+// them (ParticleGrid::updateParticle), and a single particle's update is
+// ParticleGrid::updateAt.

@@ -81,8 +81,8 @@ Particle::Particle(Material material, std::int32_t x, std::int32_t y, std::int32
 {
 }
 
-// The record alone: a particle of the world is handed out by its grid, which
-// rereads the cell before the next step (ParticleGrid::getParticle).
+// The record alone: a particle of the world is changed through its grid
+// (ParticleGrid::setMaterialAt, damageAt), which keeps its cell's bytes too.
 void Particle::setMaterial(Material newMaterial)
 {
     material = newMaterial;

@@ -38,9 +38,10 @@ struct Particle {
     // Subtracts from life; a particle whose life goes below zero turns Empty.
     void damage(std::int32_t amount);
 
-    // The design's update, move and tryMove of a particle are the material
-    // rules' updateParticle, moveParticle and tryMoveParticle (MaterialRules.h),
-    // which name the grid they work on.
+    // A particle of the world is updated, moved and changed through its
+    // grid, which keeps the cell's bytes with the record: the material rules
+    // (MaterialRules.cpp) update and move it, ParticleGrid::updateAt updates
+    // one, and damageAt and setMaterialAt are these two for a cell.
 };
 
 static_assert(sizeof(Particle) == 28, "a particle is seven 32-bit fields");

@@ -42,19 +42,19 @@ ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optiona
 {
     refuseSizeThatCannotBeHeld(width, height);
     const auto count = static_cast<std::size_t>(cellCount());
-    cells.resize(count);
+    cellSlots.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-        cells[i] = static_cast<std::int32_t>(i);
+        cellSlots[i] = static_cast<std::int32_t>(i);
     // Every particle starts Empty in its own cell, so the grid is consistent
     // (and can be stepped) even before the world is first filled.
-    particles.reserve(count);
+    pool.reserve(count);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
-            particles.emplace_back(Material::Empty, x, y, 0, 0, 100);
-    colors.assign(count, Color{});
-    cellTags.assign(count, materialTag(Material::Empty) | tagRestingBit);
-    cellLife.assign(count, lifeByte(100));
-    rowWrites.assign(static_cast<std::size_t>(height), rowWrittenNow);
+            pool.emplace_back(Material::Empty, x, y, 0, 0, 100);
+    raster.assign(count, Color{});
+    tagBytes.assign(count, materialTag(Material::Empty) | tagRestingBit);
+    lifeBytes.assign(count, lifeByte(100));
+    rowMarks.assign(static_cast<std::size_t>(height), rowWrittenNow);
     terrainA.assign(count, emptyParticle());
     terrainB.assign(count, emptyParticle());
 
@@ -85,26 +85,58 @@ void ParticleGrid::waitForTerrain()
 
 Color ParticleGrid::getColor(std::int32_t x, std::int32_t y) const
 {
-    return contains(x, y) ? colors[static_cast<std::size_t>(indexOf(x, y))] : Color{};
+    return contains(x, y) ? raster[static_cast<std::size_t>(indexOf(x, y))] : Color{};
 }
 
 void ParticleGrid::setParticle(const Particle& particle)
 {
     if (contains(particle.x, particle.y)) {
         recordAt(particle.x, particle.y) = particle;
-        refreshTag(particle, true);
+        arrays().refreshTag(particle, true);
     }
+}
+
+void ParticleGrid::damageAt(std::int32_t x, std::int32_t y, std::int32_t amount)
+{
+    if (contains(x, y))
+        arrays().damage(recordAt(x, y), amount);
+}
+
+void ParticleGrid::setMaterialAt(std::int32_t x, std::int32_t y, Material m)
+{
+    if (contains(x, y))
+        arrays().setMaterialOf(recordAt(x, y), m);
+}
+
+void ParticleGrid::setStepCountsAt(std::int32_t x, std::int32_t y, std::int32_t velX, std::int32_t velY)
+{
+    if (!contains(x, y))
+        return;
+    Particle& particle = recordAt(x, y);
+    particle.velX = velX;
+    particle.velY = velY;
+    arrays().refreshTag(particle, false);
+}
+
+void ParticleGrid::updateAt(std::int32_t x, std::int32_t y, Mt19937& rng)
+{
+    if (!contains(x, y))
+        return;
+    const CellArrays cells = arrays();
+    Particle& particle = recordAt(x, y);
+    updateParticle(cells, particle, rng);
+    cells.refreshTag(particle, false); // its step counts changed
 }
 
 void ParticleGrid::noteEveryRowWritten()
 {
-    for (std::uint8_t& row : rowWrites)
+    for (std::uint8_t& row : rowMarks)
         row |= rowWrittenNow;
 }
 
 void ParticleGrid::ageRowWrites()
 {
-    for (std::uint8_t& row : rowWrites)
+    for (std::uint8_t& row : rowMarks)
         row = (row & rowWrittenNow) != 0 ? rowWrittenEarlier : 0;
 }
 
@@ -112,45 +144,27 @@ void ParticleGrid::tint(std::int32_t col, std::int32_t row, Color color)
 {
     if (!contains(col, row))
         return;
-    Color& entry = colors[static_cast<std::size_t>(indexOf(col, row))];
+    Color& entry = raster[static_cast<std::size_t>(indexOf(col, row))];
     auto add = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(std::min(a + b, 255)); };
     entry.r = add(entry.r, color.r);
     entry.g = add(entry.g, color.g);
     entry.b = add(entry.b, color.b);
     entry.a = std::min(add(entry.a, color.a), std::uint8_t{200});
-    cellTags[static_cast<std::size_t>(indexOf(col, row))] |= tagStaleBit; // the next step repaints it
+    tagBytes[static_cast<std::size_t>(indexOf(col, row))] |= tagStaleBit; // the next step repaints it
 }
 
 // The design's worker ranges of pool slots (PartThread, updatePart) gave way
 // to the banded step of WorldStep; this one pass over all slots remains.
 void ParticleGrid::update()
 {
-    settleTouchedCells();
-    for (Particle& particle : particles) {
-        updateParticle(*this, particle, rng);
-        refreshTag(particle, false);
+    const CellArrays cells = arrays();
+    for (Particle& particle : pool) {
+        updateParticle(cells, particle, rng);
+        cells.refreshTag(particle, false);
     }
 }
 
-void ParticleGrid::updateColors()
-{
-    settleTouchedCells();
-    refreshColors(0, cellCount(), false);
-}
-
-// Between steps only the few cells the player, the enemies and the beam
-// touched are stale: the rest is passed a stretch at a time.
-void ParticleGrid::settleTouchedCells()
-{
-    if (!cellsTouched)
-        return;
-    cellsTouched = false;
-    const std::uint8_t* const tags = cellTags.data();
-    const std::int64_t count = cellCount();
-    for (std::int64_t cell = nextTagToLookAt(tags, 0, count, tagStaleBit, 0); cell < count;
-         cell = nextTagToLookAt(tags, cell + 1, count, tagStaleBit, 0))
-        refreshTag(recordIn(static_cast<std::int32_t>(cell)), true);
-}
+void ParticleGrid::updateColors() { refreshColors(0, cellCount(), false); }
 
 void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCell)
 {
@@ -161,17 +175,18 @@ void ParticleGrid::refreshStaleColors(std::int32_t firstCell, std::int32_t endCe
 // few went stale: whole stretches without a stale one are passed at once.
 void ParticleGrid::refreshColors(std::int32_t firstCell, std::int32_t endCell, bool onlyStale)
 {
+    const CellArrays cells = arrays();
     auto repaint = [&](std::int64_t cell) {
-        const auto at = static_cast<std::size_t>(cell);
-        colors[at] = recordIn(static_cast<std::int32_t>(cell)).color;
-        cellTags[at] &= static_cast<std::uint8_t>(~tagStaleBit);
+        const auto at = static_cast<std::int32_t>(cell);
+        cells.colors[at] = cells.recordIn(at).color;
+        cells.tags[at] &= static_cast<std::uint8_t>(~tagStaleBit);
     };
     if (!onlyStale) {
         for (std::int64_t cell = firstCell; cell < endCell; ++cell)
             repaint(cell);
         return;
     }
-    const std::uint8_t* const tags = cellTags.data();
+    const std::uint8_t* const tags = cells.tags;
     for (std::int64_t cell = nextTagToLookAt(tags, firstCell, endCell, tagStaleBit, 0); cell < endCell;
          cell = nextTagToLookAt(tags, cell + 1, endCell, tagStaleBit, 0))
         repaint(cell);

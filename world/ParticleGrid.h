@@ -33,49 +33,40 @@ public:
     std::int32_t indexOf(std::int32_t x, std::int32_t y) const { return x + y * width; }
     std::int32_t cellCount() const { return width * height; }
 
+    // ---- Reading: the const road, which marks nothing ----
+
     // The particle in cell (x, y), or null outside the grid. The pointer
-    // follows that particle if it moves: use it at once.
-    //
-    // This is the road by which code outside the world changes a particle
-    // (Particle::setMaterial, Particle::damage, its step counts): handing out
-    // a particle that may be written marks its cell stale, and the next step
-    // (or raster pass) first rereads every stale cell's record into the
-    // cell's bytes. Reading through a const grid marks nothing.
-    Particle* getParticle(std::int32_t x, std::int32_t y)
-    {
-        if (!contains(x, y))
-            return nullptr;
-        cellTags[static_cast<std::size_t>(indexOf(x, y))] |= tagStaleBit;
-        cellsTouched = true;
-        return &particles[slotOf(x, y)];
-    }
+    // follows that particle if it moves: use it at once. Code outside the
+    // world changes particles through the grid's named writes below, never
+    // through this pointer.
     const Particle* getParticle(std::int32_t x, std::int32_t y) const
     {
-        return contains(x, y) ? &particles[slotOf(x, y)] : nullptr;
+        return contains(x, y) ? &pool[slotOf(x, y)] : nullptr;
     }
-    // The particle in a cell inside the grid, for the world's own rules,
-    // which keep the cell's bytes true as they write (setMaterialOf, damage,
-    // swapParticles); it marks nothing.
-    Particle& recordAt(std::int32_t x, std::int32_t y) { return particles[slotOf(x, y)]; }
-    Particle& recordIn(std::int32_t cell)
-    {
-        return particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(cell)])];
-    }
-    const Particle& recordIn(std::int32_t cell) const
-    {
-        return particles[static_cast<std::size_t>(cells[static_cast<std::size_t>(cell)])];
-    }
+    // The raster colour of cell (x, y); transparent outside the grid.
+    Color getColor(std::int32_t x, std::int32_t y) const;
+
+    // The arrays as they stand, to read: the raster the renderer uploads
+    // whole, and for the checks of the grid's invariants the cell index,
+    // the pool and the cells' bytes.
+    const std::vector<Color>& colors() const { return raster; }
+    const std::vector<std::int32_t>& cells() const { return cellSlots; }
+    const std::vector<Particle>& particles() const { return pool; }
+    const std::vector<std::uint8_t>& cellTags() const { return tagBytes; }
+    const std::vector<std::uint8_t>& cellLife() const { return lifeBytes; }
+    const std::vector<std::uint8_t>& rowWrites() const { return rowMarks; }
 
     // Each cell keeps a one-byte tag beside its pool slot, so that the
     // threaded step leaves the records of quiet cells alone:
     //   bits 0-3  the material of its particle (unknown values read as 9);
     //   bit 4     the particle is settled (see isSettled);
-    //   bit 5     stale: the particle may have changed since the cell's
-    //             bytes and raster entry were written (it changed colour,
-    //             the beam tinted the cell, or getParticle handed it out);
+    //   bit 5     stale: the cell's raster entry may not be its particle's
+    //             colour (the particle changed colour, or the beam tinted
+    //             the cell); the next raster pass repaints it;
     //   bit 6     the particle is at rest (both step counts zero);
     //   bit 7     the step mark, flipped for each particle the step updates.
     // Tags and raster entries travel with their particles in every swap.
+    // Every write keeps the tag and the life byte (below) true at once.
     static constexpr std::uint8_t tagMaterialBits = 0x0F;
     static constexpr std::uint8_t tagSettledBit = 0x10;
     static constexpr std::uint8_t tagStaleBit = 0x20;
@@ -88,7 +79,10 @@ public:
         return m > Material::Fire ? unknownMaterialTag : static_cast<std::uint8_t>(m);
     }
     // The material in a cell as its tag records it; no record is read.
-    std::uint8_t tagAt(std::int32_t cell) const { return cellTags[static_cast<std::size_t>(cell)] & tagMaterialBits; }
+    std::uint8_t tagAt(std::int32_t cell) const
+    {
+        return tagBytes[static_cast<std::size_t>(cell)] & tagMaterialBits;
+    }
 
     // Each cell also keeps its particle's life as a byte, so that whether
     // dirt is held by its neighbours can be told without reading their
@@ -99,35 +93,6 @@ public:
         return life >= 0 && life < lifeUnknown ? static_cast<std::uint8_t>(life) : lifeUnknown;
     }
 
-    // The life of the particle in a cell inside the grid, from the cell's
-    // life byte when that tells it, which saves a trip to the record: the
-    // byte holds the life unless it does not fit, or unless the cell is stale
-    // (its particle was handed out for writing and may have changed since).
-    std::int32_t lifeIn(std::int32_t cell) const
-    {
-        const auto at = static_cast<std::size_t>(cell);
-        const std::uint8_t byte = cellLife[at];
-        if (byte != lifeUnknown && (cellTags[at] & tagStaleBit) == 0)
-            return byte;
-        return recordIn(cell).life;
-    }
-
-    // Rewrites the tag and life byte of the particle's cell from the
-    // particle, keeping the mark. Returns that cell.
-    std::size_t refreshTag(const Particle& particle, bool colorChanged)
-    {
-        const auto cell = static_cast<std::size_t>(indexOf(particle.x, particle.y));
-        std::uint8_t& tag = cellTags[cell];
-        const bool resting = particle.velX == 0 && particle.velY == 0;
-        const bool stale = colorChanged || (tag & tagStaleBit) != 0;
-        tag = static_cast<std::uint8_t>((tag & tagMarkBit) | materialTag(particle.material) |
-                                        (isSettled(particle) ? tagSettledBit : 0) | (resting ? tagRestingBit : 0) |
-                                        (stale ? tagStaleBit : 0));
-        cellLife[cell] = lifeByte(particle.life);
-        noteRowWritten(particle.y);
-        return cell;
-    }
-
     // Per row: whether a write may have changed what a cell of it holds (a
     // material, a life, step counts) in the step under way or since the last
     // one (rowWrittenNow), or in the step before (rowWrittenEarlier). A row
@@ -136,56 +101,58 @@ public:
     // over whole. Every operation that changes a cell notes its row here.
     static constexpr std::uint8_t rowWrittenNow = 1;
     static constexpr std::uint8_t rowWrittenEarlier = 2;
-    std::vector<std::uint8_t> rowWrites;
-    void noteRowWritten(std::int32_t row) { rowWrites[static_cast<std::size_t>(row)] |= rowWrittenNow; }
-    void noteEveryRowWritten();
     // Nothing was written in the row or in a row beside it, now or earlier.
     bool isUnwrittenAround(std::int32_t row) const
     {
-        const bool aboveWritten = row > 0 && rowWrites[static_cast<std::size_t>(row - 1)] != 0;
-        const bool belowWritten = row + 1 < height && rowWrites[static_cast<std::size_t>(row + 1)] != 0;
-        return rowWrites[static_cast<std::size_t>(row)] == 0 && !aboveWritten && !belowWritten;
+        const bool aboveWritten = row > 0 && rowMarks[static_cast<std::size_t>(row - 1)] != 0;
+        const bool belowWritten = row + 1 < height && rowMarks[static_cast<std::size_t>(row + 1)] != 0;
+        return rowMarks[static_cast<std::size_t>(row)] == 0 && !aboveWritten && !belowWritten;
     }
-    // Called as a step starts: what was written now becomes earlier, and
-    // what was written earlier is forgotten.
-    void ageRowWrites();
-    // Rereads the record of every cell marked stale since the last time
-    // into the cell's bytes (the raster entry follows in the raster pass).
-    // The step does this first; between steps the bytes of a handed-out
-    // particle may lag its record.
-    void settleTouchedCells();
-    // A particle was handed out for writing since the last settling.
-    bool cellsTouched = false;
+    // Has the next step look at every row, as if each had been written.
+    void noteEveryRowWritten();
 
-    // The particle's own setMaterial and damage, made by the world's own
-    // rules: the record and its cell's bytes together.
-    void setMaterialOf(Particle& particle, Material m)
-    {
-        particle.setMaterial(m);
-        refreshTag(particle, true);
-    }
-    void damage(Particle& particle, std::int32_t amount)
-    {
-        const Material before = particle.material;
-        particle.damage(amount);
-        refreshTag(particle, particle.material != before);
-    }
-
-    // The raster colour of cell (x, y); transparent outside the grid.
-    Color getColor(std::int32_t x, std::int32_t y) const;
+    // ---- Writing from outside the step ----
+    //
+    // The player, the enemies and the tests change cells only through these,
+    // on the main thread between steps. Each brings the cell's tag, life byte
+    // and row mark up to date at once, and marks its raster entry stale when
+    // the colour changed, so that the cells' bytes are true between steps
+    // and nothing reading them (the step, the sound) sees a cell as it was.
+    // A cell outside the grid is left alone.
 
     // Copies the whole record into the particle of the cell named by its own
-    // x, y, and the cell's bytes with it; nothing happens outside the grid.
+    // x, y (the slot stays the same).
     void setParticle(const Particle& particle);
-
+    // The particle in cell (x, y) takes damage (Particle::damage).
+    void damageAt(std::int32_t x, std::int32_t y, std::int32_t amount);
+    // The particle in cell (x, y) turns into m (Particle::setMaterial).
+    void setMaterialAt(std::int32_t x, std::int32_t y, Material m);
+    // The particle in cell (x, y) gets these step counts: it is thrown.
+    void setStepCountsAt(std::int32_t x, std::int32_t y, std::int32_t velX, std::int32_t velY);
     // Exchanges the particles of two cells inside the grid and rewrites their
-    // positions. The cells' step marks travel with them.
+    // positions. The cells' bytes and step marks travel with them.
     void swapParticles(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
     {
         arrays().swap(indexOf(x1, y1), x1, y1, indexOf(x2, y2), x2, y2);
     }
+    // Adds a colour to one raster entry (each channel saturating at 255), then
+    // limits its alpha to 200. Used for the beam's marks.
+    void tint(std::int32_t col, std::int32_t row, Color color);
+    // One simulation step of the particle in cell (x, y) alone, with rng: the
+    // rule of its material, as a pass runs it.
+    void updateAt(std::int32_t x, std::int32_t y, Mt19937& rng);
 
-    // The grid's arrays held in a local value, for a mover making a run of
+    // ---- Passes ----
+
+    // Single-threaded particle pass over every pool slot with the grid's rng.
+    void update();
+    // Raster pass: every cell's colour from the particle it refers to.
+    void updateColors();
+
+    // The grid's arrays held in a local value: the road by which the world
+    // step and the material rules read and write the records and the cells'
+    // bytes, keeping the bytes true as they write. Only the grid and the
+    // step hand one out. It is a local value for a mover making a run of
     // exchanges: every byte an exchange writes could, as far as the compiler
     // knows, change the grid's own members, and reading them again after
     // each write would make every step of a move wait for the one before.
@@ -199,7 +166,49 @@ public:
         std::int32_t width;
         std::int32_t height;
 
+        bool contains(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+        std::int32_t indexOf(std::int32_t x, std::int32_t y) const { return x + y * width; }
+        Particle& recordIn(std::int32_t cell) const { return records[slots[cell]]; }
+        Particle& recordAt(std::int32_t x, std::int32_t y) const { return recordIn(indexOf(x, y)); }
         std::uint8_t materialIn(std::int32_t cell) const { return tags[cell] & tagMaterialBits; }
+        // The life of the particle in a cell, from its life byte when that
+        // holds it, which saves a trip to the record.
+        std::int32_t lifeIn(std::int32_t cell) const
+        {
+            const std::uint8_t byte = lives[cell];
+            return byte != lifeUnknown ? byte : recordIn(cell).life;
+        }
+
+        // Rewrites the tag and life byte of the particle's cell from the
+        // particle, keeping the mark, and notes its row written; the raster
+        // entry is marked stale when the colour changed. Returns that cell.
+        std::size_t refreshTag(const Particle& particle, bool colorChanged) const
+        {
+            const auto cell = static_cast<std::size_t>(indexOf(particle.x, particle.y));
+            std::uint8_t& tag = tags[cell];
+            const bool resting = particle.velX == 0 && particle.velY == 0;
+            const bool stale = colorChanged || (tag & tagStaleBit) != 0;
+            tag = static_cast<std::uint8_t>((tag & tagMarkBit) | materialTag(particle.material) |
+                                            (isSettled(particle) ? tagSettledBit : 0) |
+                                            (resting ? tagRestingBit : 0) | (stale ? tagStaleBit : 0));
+            lives[cell] = lifeByte(particle.life);
+            rowWrites[particle.y] |= rowWrittenNow;
+            return cell;
+        }
+        // The particle's own setMaterial and damage, and its cell's bytes
+        // with them.
+        void setMaterialOf(Particle& particle, Material m) const
+        {
+            particle.setMaterial(m);
+            refreshTag(particle, true);
+        }
+        void damage(Particle& particle, std::int32_t amount) const
+        {
+            const Material before = particle.material;
+            particle.damage(amount);
+            refreshTag(particle, particle.material != before);
+        }
+
         // swapParticles for cells whose numbers the caller holds.
         void swap(std::int32_t first, std::int32_t x1, std::int32_t y1, std::int32_t second, std::int32_t x2,
                   std::int32_t y2) const
@@ -219,22 +228,8 @@ public:
             rowWrites[y2] |= rowWrittenNow;
         }
     };
-    CellArrays arrays()
-    {
-        return {cells.data(),     cellTags.data(),  cellLife.data(), colors.data(),
-                particles.data(), rowWrites.data(), width,           height};
-    }
 
-    // Adds a colour to one raster entry (each channel saturating at 255), then
-    // limits its alpha to 200. Used for the beam's marks.
-    void tint(std::int32_t col, std::int32_t row, Color color);
-
-    // Single-threaded particle pass over every pool slot with the grid's rng.
-    void update();
-    // Raster pass: every cell's colour from the particle it refers to.
-    void updateColors();
-    // The same result, reading only the cells whose colour went stale.
-    void refreshStaleColors(std::int32_t firstCell, std::int32_t endCell);
+    // ---- Terrain ----
 
     // First fill of the world: a dirt band over the first generated rows.
     void initialize();
@@ -263,11 +258,6 @@ public:
     Mt19937 terrainShadeRng; // the shades of its dirt, likewise
     std::int32_t width;
     std::int32_t height;
-    std::vector<std::int32_t> cells;     // row-major: pool slot of each cell
-    std::vector<Particle> particles;     // the pool
-    std::vector<Color> colors;           // row-major raster, the texture's layout
-    std::vector<std::uint8_t> cellTags;  // per cell: see refreshTag
-    std::vector<std::uint8_t> cellLife;  // per cell: see lifeByte
     std::vector<Particle> terrainA;
     std::vector<Particle> terrainB;
     bool readingA = true;
@@ -276,11 +266,36 @@ public:
     std::thread generatorThread;
 
 private:
+    // The step works on the arrays themselves, through arrays().
+    friend class WorldStep;
+
+    CellArrays arrays()
+    {
+        return {cellSlots.data(), tagBytes.data(), lifeBytes.data(), raster.data(),
+                pool.data(),      rowMarks.data(), width,            height};
+    }
+    // One simulation step of a particle of the grid: the rule of its
+    // material (MaterialRules.cpp), its cells' bytes kept true as it writes.
+    static void updateParticle(const CellArrays& cells, Particle& particle, Mt19937& rng);
     std::size_t slotOf(std::int32_t x, std::int32_t y) const
     {
-        return static_cast<std::size_t>(cells[static_cast<std::size_t>(indexOf(x, y))]);
+        return static_cast<std::size_t>(cellSlots[static_cast<std::size_t>(indexOf(x, y))]);
     }
+    Particle& recordAt(std::int32_t x, std::int32_t y) { return pool[slotOf(x, y)]; }
+    // Called as a step starts: what was written now becomes earlier, and
+    // what was written earlier is forgotten.
+    void ageRowWrites();
+    // The raster pass over the cells in [firstCell, endCell) whose colour
+    // went stale, with the same result as a full pass.
+    void refreshStaleColors(std::int32_t firstCell, std::int32_t endCell);
     void refreshColors(std::int32_t firstCell, std::int32_t endCell, bool onlyStale);
     void startTerrain();
     void copyTerrainRow(const std::vector<Particle>& source, std::int32_t sourceRow, std::int32_t worldRow);
+
+    std::vector<std::int32_t> cellSlots; // row-major: pool slot of each cell
+    std::vector<Particle> pool;
+    std::vector<Color> raster;           // row-major, the texture's layout
+    std::vector<std::uint8_t> tagBytes;  // per cell: see cellTags
+    std::vector<std::uint8_t> lifeBytes; // per cell: see lifeByte
+    std::vector<std::uint8_t> rowMarks;  // per row: see rowWrittenNow
 };

@@ -42,10 +42,10 @@ void ParticleGrid::scroll(std::int32_t n)
             auto row = perCell.begin() + r * rowLength;
             std::swap_ranges(row, row + rowLength, row + n * rowLength);
         };
-        moveRowUp(cells);
-        moveRowUp(cellTags);
-        moveRowUp(cellLife);
-        moveRowUp(colors);
+        moveRowUp(cellSlots);
+        moveRowUp(tagBytes);
+        moveRowUp(lifeBytes);
+        moveRowUp(raster);
     }
     for (std::int32_t r = 0; r < height - n; ++r)
         for (std::int32_t x = 0; x < width; ++x) {
@@ -81,9 +81,9 @@ void ParticleGrid::copyTerrainRow(const std::vector<Particle>& source, std::int3
         target.y = worldRow;
         // Painted at once: the frame of this pass shows the new row, not the
         // colours of the row that left the top.
-        const std::size_t cell = refreshTag(target, false);
-        colors[cell] = target.color;
-        cellTags[cell] &= static_cast<std::uint8_t>(~tagStaleBit);
+        const std::size_t cell = arrays().refreshTag(target, false);
+        raster[cell] = target.color;
+        tagBytes[cell] &= static_cast<std::uint8_t>(~tagStaleBit);
     }
 }
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed)
-    : grid(grid), workers(std::max(requestedWorkers, 1)), sweepRng(seed)
+    : grid(grid), cells(grid.arrays()), workers(std::max(requestedWorkers, 1)), sweepRng(seed)
 {
     buildBands();
     bandLeftUndone.assign(bands.size(), 0);
@@ -100,12 +100,10 @@ std::vector<std::vector<std::int32_t>> WorldStep::buildWaits() const
 
 void WorldStep::run()
 {
-    grid.settleTouchedCells(); // the phases read the cells' bytes, not the records
     grid.ageRowWrites();
     // Between steps every mark holds the same value; this step sets the other.
-    target = grid.cellTags.empty() ? ParticleGrid::tagMarkBit
-                                   : static_cast<std::uint8_t>((grid.cellTags[0] & ParticleGrid::tagMarkBit) ^
-                                                               ParticleGrid::tagMarkBit);
+    // (A grid holds at least one cell.)
+    target = static_cast<std::uint8_t>((cells.tags[0] & ParticleGrid::tagMarkBit) ^ ParticleGrid::tagMarkBit);
     if (pool) {
         pool->run();
         return;
@@ -126,9 +124,9 @@ void WorldStep::runItem(const WorkItem& work)
 
 void WorldStep::updateAndMark(Particle& particle, Mt19937& rng)
 {
-    updateParticle(grid, particle, rng);
-    const std::size_t cell = grid.refreshTag(particle, false); // its step counts changed
-    setMark(grid.cellTags[cell]);
+    ParticleGrid::updateParticle(cells, particle, rng);
+    const std::size_t cell = cells.refreshTag(particle, false); // its step counts changed
+    setMark(cells.tags[cell]);
 }
 
 void WorldStep::setMark(std::uint8_t& tag) const
@@ -163,10 +161,10 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
 {
     const Band& band = bands[static_cast<std::size_t>(bandIndex)];
     Mt19937& rng = bandRngs[static_cast<std::size_t>(bandIndex)];
-    const QuietCells quiet(grid.cellTags.data(), grid.cellLife.data(), grid.width, grid.height);
-    std::uint8_t* const tags = grid.cellTags.data();
-    const std::int32_t* const slots = grid.cells.data();
-    const Particle* const records = grid.particles.data();
+    const QuietCells quiet(cells.tags, cells.lives, grid.width, grid.height);
+    std::uint8_t* const tags = cells.tags;
+    const std::int32_t* const slots = cells.slots;
+    const Particle* const records = cells.records;
     const std::uint8_t done = target;
     const std::int32_t width = grid.width;
     auto fetchRow = [&](std::int32_t row) {
@@ -239,7 +237,7 @@ void WorldStep::simulateBand(std::int32_t bandIndex)
 
 void WorldStep::markDone(std::int32_t first, std::int32_t end)
 {
-    std::uint8_t* const tags = grid.cellTags.data();
+    std::uint8_t* const tags = cells.tags;
     const std::uint8_t done = target;
     for (std::int32_t cell = first; cell < end; ++cell)
         tags[cell] = static_cast<std::uint8_t>((tags[cell] & ~ParticleGrid::tagMarkBit) | done);
@@ -260,14 +258,14 @@ std::int32_t WorldStep::actingNear(std::int32_t row) const
 // already passed.
 bool WorldStep::simulateCell(std::int32_t cell, Mt19937& rng)
 {
-    std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
+    std::uint8_t& tag = cells.tags[cell];
     bool pushedBack = false;
     while ((tag & ParticleGrid::tagMarkBit) != target) {
         if (isEmpty(tag)) {
             setMark(tag);
             break;
         }
-        Particle& particle = grid.recordIn(cell);
+        Particle& particle = cells.recordIn(cell);
         if (isTooFast(particle))
             break; // too fast for this phase; the sweep takes it
         const std::int32_t fromX = particle.x;
@@ -304,7 +302,7 @@ void WorldStep::sweepStragglers()
 
 bool WorldStep::isAllDone(std::int32_t first, std::int32_t end) const
 {
-    return nextTagToLookAt(grid.cellTags.data(), first, end, ParticleGrid::tagMarkBit, target) == end;
+    return nextTagToLookAt(cells.tags, first, end, ParticleGrid::tagMarkBit, target) == end;
 }
 
 // A particle stepping down and to the left pushes the one below it up into a
@@ -322,17 +320,17 @@ void WorldStep::sweepBand(const Band& band, Mt19937& rng)
 // another one back).
 bool WorldStep::sweepCells(std::int32_t first, std::int32_t end, Mt19937& rng, Reach reach)
 {
-    const std::uint8_t* tags = grid.cellTags.data();
+    const std::uint8_t* tags = cells.tags;
     bool updated = false;
     // After the bands, almost every stretch of the world is done.
     for (std::int64_t cell = nextTagToLookAt(tags, first, end, ParticleGrid::tagMarkBit, target); cell < end;
          cell = nextTagToLookAt(tags, cell + 1, end, ParticleGrid::tagMarkBit, target)) {
-        std::uint8_t& tag = grid.cellTags[static_cast<std::size_t>(cell)];
+        std::uint8_t& tag = cells.tags[cell];
         if (isEmpty(tag)) {
             setMark(tag); // a hole pushed back: nothing moves
             continue;
         }
-        Particle& particle = grid.recordIn(static_cast<std::int32_t>(cell));
+        Particle& particle = cells.recordIn(static_cast<std::int32_t>(cell));
         if (reach == Reach::Any || !isTooFast(particle)) {
             updateAndMark(particle, rng);
             updated = true;

@@ -88,6 +88,7 @@ private:
     void setMark(std::uint8_t& tag) const;
 
     ParticleGrid& grid;
+    const ParticleGrid::CellArrays cells; // the grid's arrays, which never move
     std::int32_t workers; // fewer than two requested give one
     std::vector<Band> bands;
     std::vector<std::uint8_t> bandLeftUndone; // per band: it holds a particle it was too fast to update

@@ -30,6 +30,18 @@ void place(ParticleGrid& grid, Material material, std::int32_t x, std::int32_t y
     grid.setParticle(Particle(material, x, y, 0, 0, 100));
 }
 
+// The player and the enemies put fires out through the grid, which keeps the
+// cell's tag true at once: the next pass hears the fire gone.
+TEST(NearbyCells, AFirePutOutBetweenPassesIsNoLongerHeard)
+{
+    auto grid = gridFromPicture({"f...f", ".....", ".....", ".....", "f...f"});
+    NearbyCells nearby;
+    EXPECT_EQ(nearby.sample(*grid, 2, 2, 0).fire, 4);
+    grid->damageAt(4, 0, 99999);
+    grid->damageAt(0, 4, 99999);
+    EXPECT_EQ(nearby.sample(*grid, 2, 2, 0).fire, 2);
+}
+
 TEST(NearbyCells, FlowIsLiquidArrivingInOrLeavingASampledCellBetweenPasses)
 {
     auto grid = gridFromPicture({

@@ -216,8 +216,8 @@ TEST_F(EnemyWorld, RedFromASetPaletteCountsAsAMarkButConstructorColoursNever)
     set(24, 12, Material::Sand);
     set(13, 13, Material::Oil);
     set(23, 13, Material::Dirt);
-    grid->getParticle(24, 24)->setMaterial(Material::Sand); // recoloured: red 255
-    grid->getParticle(12, 24)->setMaterial(Material::Fire);
+    grid->setMaterialAt(24, 24, Material::Sand); // recoloured: red 255
+    grid->setMaterialAt(12, 24, Material::Fire);
     grid->updateColors();
     enemy.update(0.0f);
     EXPECT_EQ(enemy.health, 498);

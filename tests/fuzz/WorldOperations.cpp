@@ -175,7 +175,7 @@ private:
     {
         const std::int32_t x = bytes.below(grid->width);
         const std::int32_t y = bytes.below(grid->height);
-        grid->getParticle(x, y)->damage(bytes.next());
+        grid->damageAt(x, y, bytes.next());
     }
 
     // An enemy's top-left cell anywhere in the world or up to 40 cells

@@ -147,7 +147,7 @@ TEST_F(GameInWindow, ThePlayerLandsOnTheWorldTheFrameShows)
     EXPECT_EQ(game.player->y + Player::height, 50) << "on the dirt band, whose top row is 50";
     const sf::Image shown = game.renderer->worldTexture.copyToImage();
     ASSERT_EQ(shown.getSize(), sf::Vector2u(500, 500));
-    const auto* raster = reinterpret_cast<const sf::Uint8*>(game.grid->colors.data());
+    const auto* raster = reinterpret_cast<const sf::Uint8*>(game.grid->colors().data());
     EXPECT_TRUE(std::equal(raster, raster + 500 * 500 * 4, shown.getPixelsPtr()));
 }
 

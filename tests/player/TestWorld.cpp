@@ -29,7 +29,5 @@ void TestWorld::set(std::int32_t x, std::int32_t y, Material material, std::int3
 std::int32_t TestWorld::markCount() const
 {
     return static_cast<std::int32_t>(
-        std::count_if(grid->colors.begin(), grid->colors.end(), [](const Color& c) { return c.r == 255; }));
+        std::count_if(grid->colors().begin(), grid->colors().end(), [](const Color& c) { return c.r == 255; }));
 }
-
-void TestWorld::clearMarks() { std::fill(grid->colors.begin(), grid->colors.end(), Color{}); }

@@ -20,13 +20,12 @@ public:
               std::int32_t life = 100);
     void set(std::int32_t x, std::int32_t y, Material material, std::int32_t life = 100);
 
-    Particle& at(std::int32_t x, std::int32_t y) { return *grid->getParticle(x, y); }
-    Material materialAt(std::int32_t x, std::int32_t y) { return at(x, y).material; }
+    const Particle& at(std::int32_t x, std::int32_t y) const { return *grid->getParticle(x, y); }
+    Material materialAt(std::int32_t x, std::int32_t y) const { return at(x, y).material; }
 
     // Beam marks: raster cells whose red channel is exactly 255.
     bool marked(std::int32_t x, std::int32_t y) const { return grid->getColor(x, y).r == 255; }
     std::int32_t markCount() const;
-    void clearMarks();
 
     std::unique_ptr<ParticleGrid> grid;
 };

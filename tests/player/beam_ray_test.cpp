@@ -94,7 +94,7 @@ TEST(BeamRay, DirtOfLife120TakesThreeHitsAndThirtyThreeEnergy)
 {
     RayScene scene(40, 20);
     scene.world.set(10, 10, Material::Dirt, 120);
-    Particle& dirt = scene.world.at(10, 10);
+    const Particle& dirt = scene.world.at(10, 10);
     ASSERT_TRUE(scene.start(10.5f, 10.5f, 0.0f));
 
     struct Expected {

@@ -1,9 +1,11 @@
 #include "TestWorld.h"
 
 #include "DrillEnemy.h"
+#include "WorldStep.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -88,6 +90,36 @@ TEST(PlayerContacts, SandInsideTheBodyIsAbsorbed)
         for (std::int32_t col = bodyX; col <= bodyX + 15; ++col)
             EXPECT_EQ(scene.world.materialAt(col, row), Material::Empty);
     EXPECT_EQ(scene.player->health, Player::maxHealth);
+}
+
+// What the contacts change is in the cells' bytes at once: the sound, which
+// reads only the cells' tags, does not hear a fire the body has put out, and
+// the next step sees the acid's worn life.
+TEST(PlayerContacts, ChangeTheCellsBytesAtOnce)
+{
+    StandingScene scene;
+    ParticleGrid& grid = *scene.world.grid;
+    scene.world.set(bodyX + 4, bodyY + 9, Material::Fire);
+    scene.world.set(bodyX + 5, bodyY + 9, Material::Acid, 100);
+    scene.player->update();
+    EXPECT_EQ(grid.tagAt(grid.indexOf(bodyX + 4, bodyY + 9)), ParticleGrid::materialTag(Material::Empty));
+    EXPECT_EQ(grid.cellLife()[static_cast<std::size_t>(grid.indexOf(bodyX + 5, bodyY + 9))], 98);
+}
+
+// The body's contacts read its 512 cells every pass; a read writes nothing,
+// so a still world about a still player is passed over by the step.
+TEST(PlayerContacts, ReadingTheBodysCellsLeavesTheirRowsQuiet)
+{
+    StandingScene scene;
+    ParticleGrid& grid = *scene.world.grid;
+    WorldStep step(grid, 1);
+    for (int pass = 0; pass < 4; ++pass) {
+        step.run();
+        scene.player->update();
+    }
+    EXPECT_EQ(scene.player->y, bodyY) << "standing still";
+    EXPECT_EQ(std::count(grid.rowWrites().begin(), grid.rowWrites().end(), 0), grid.height)
+        << "no row written, so every row is passed over";
 }
 
 TEST(PlayerContacts, BodyFallsThroughSand)

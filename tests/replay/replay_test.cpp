@@ -186,10 +186,10 @@ TEST(SeededRuns, TheSameSeedAndInputGiveTheSameWorldAndAnotherSeedAnother)
     const auto first = play(5, 2);
     const auto again = play(5, 12);
     const auto other = play(6, 2);
-    EXPECT_TRUE(first->grid->colors == again->grid->colors) << "the raster, colour by colour";
+    EXPECT_TRUE(first->grid->colors() == again->grid->colors()) << "the raster, colour by colour";
     EXPECT_EQ(first->checksum(), again->checksum());
     EXPECT_EQ(first->player->x, again->player->x);
-    EXPECT_FALSE(first->grid->colors == other->grid->colors);
+    EXPECT_FALSE(first->grid->colors() == other->grid->colors());
     EXPECT_NE(first->checksum(), other->checksum());
 }
 

@@ -2,7 +2,6 @@
 
 #include "QuietCells.h"
 
-#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -18,68 +17,57 @@ char symbolOf(Material m)
 // entry marked stale is repainted by the next raster pass).
 bool cellBytesAreTrue(const ParticleGrid& grid, std::size_t cell, const Particle& p)
 {
-    const std::uint8_t tag = grid.cellTags[cell];
+    const std::uint8_t tag = grid.cellTags()[cell];
     return (tag & ParticleGrid::tagMaterialBits) == ParticleGrid::materialTag(p.material) &&
            ((tag & ParticleGrid::tagSettledBit) != 0) == isSettled(p) &&
            ((tag & ParticleGrid::tagRestingBit) != 0) == (p.velX == 0 && p.velY == 0) &&
-           grid.cellLife[cell] == ParticleGrid::lifeByte(p.life) &&
-           ((tag & ParticleGrid::tagStaleBit) != 0 || grid.colors[cell] == p.color);
+           grid.cellLife()[cell] == ParticleGrid::lifeByte(p.life) &&
+           ((tag & ParticleGrid::tagStaleBit) != 0 || grid.colors()[cell] == p.color);
 }
 
-// A cell handed out for writing since the grid last settled its cells may lag
-// its particle: the grid rereads it before anything reads its bytes.
-bool isPendingReread(const ParticleGrid& grid, std::size_t cell)
+const Particle& particleIn(const ParticleGrid& grid, std::size_t cell)
 {
-    return grid.cellsTouched && (grid.cellTags[cell] & ParticleGrid::tagStaleBit) != 0;
+    return grid.particles()[static_cast<std::size_t>(grid.cells()[cell])];
 }
 
 bool cellIsTrue(const ParticleGrid& grid, std::int32_t x, std::int32_t y)
 {
     const auto cell = static_cast<std::size_t>(grid.indexOf(x, y));
-    const Particle& p = grid.particles[static_cast<std::size_t>(grid.cells[cell])];
-    return p.x == x && p.y == y && (isPendingReread(grid, cell) || cellBytesAreTrue(grid, cell, p));
+    const Particle& p = particleIn(grid, cell);
+    return p.x == x && p.y == y && cellBytesAreTrue(grid, cell, p);
 }
 
 // What is wrong with one cell that cellIsTrue found wrong.
 std::string cellInconsistency(const ParticleGrid& grid, std::int32_t x, std::int32_t y)
 {
     const auto cell = static_cast<std::size_t>(grid.indexOf(x, y));
-    const Particle& p = grid.particles[static_cast<std::size_t>(grid.cells[cell])];
+    const Particle& p = particleIn(grid, cell);
+    const std::uint8_t tag = grid.cellTags()[cell];
     std::ostringstream out;
     if (p.x != x || p.y != y)
         out << "particle in (" << x << ", " << y << ") says (" << p.x << ", " << p.y << ")";
-    else if ((grid.cellTags[cell] & ParticleGrid::tagMaterialBits) != ParticleGrid::materialTag(p.material))
+    else if ((tag & ParticleGrid::tagMaterialBits) != ParticleGrid::materialTag(p.material))
         out << "the tag of (" << x << ", " << y << ") says " << int{grid.tagAt(grid.indexOf(x, y))} << " for a "
             << symbolOf(p.material);
-    else if (((grid.cellTags[cell] & ParticleGrid::tagSettledBit) != 0) != isSettled(p))
+    else if (((tag & ParticleGrid::tagSettledBit) != 0) != isSettled(p))
         out << "the tag of (" << x << ", " << y << ") is wrong about settling";
-    else if (((grid.cellTags[cell] & ParticleGrid::tagRestingBit) != 0) != (p.velX == 0 && p.velY == 0))
+    else if (((tag & ParticleGrid::tagRestingBit) != 0) != (p.velX == 0 && p.velY == 0))
         out << "the tag of (" << x << ", " << y << ") is wrong about rest";
-    else if (grid.cellLife[cell] != ParticleGrid::lifeByte(p.life))
+    else if (grid.cellLife()[cell] != ParticleGrid::lifeByte(p.life))
         out << "the life byte of (" << x << ", " << y << ") is not " << p.life;
     else
         out << "the raster of (" << x << ", " << y << ") is not its particle's colour and not marked stale";
     return out.str();
 }
 
-bool rowsAroundWaitToBeReread(const ParticleGrid& grid, std::int32_t row)
-{
-    const std::int32_t first = std::max(row - 1, 0) * grid.width;
-    const std::int32_t end = (std::min(row + 1, grid.height - 1) + 1) * grid.width;
-    for (std::int32_t cell = first; cell < end; ++cell)
-        if (isPendingReread(grid, static_cast<std::size_t>(cell)))
-            return true;
-    return false;
-}
-
 // A row that the next step would pass over whole (nothing written in it or
-// beside it, nothing there waiting to be reread) holds quiet cells only.
+// beside it) holds quiet cells only.
 std::string quietRowInconsistency(const ParticleGrid& grid)
 {
-    const std::vector<std::uint8_t>& tags = grid.cellTags;
-    const QuietCells quiet(tags.data(), grid.cellLife.data(), grid.width, grid.height);
+    const std::vector<std::uint8_t>& tags = grid.cellTags();
+    const QuietCells quiet(tags.data(), grid.cellLife().data(), grid.width, grid.height);
     for (std::int32_t y = 0; y < grid.height; ++y) {
-        if (!grid.isUnwrittenAround(y) || rowsAroundWaitToBeReread(grid, y))
+        if (!grid.isUnwrittenAround(y))
             continue;
         for (std::int32_t x = 0; x < grid.width; ++x) {
             const std::int32_t cell = grid.indexOf(x, y);
@@ -99,7 +87,7 @@ std::string quietRowInconsistency(const ParticleGrid& grid)
 // in the next step.
 std::string markInconsistency(const ParticleGrid& grid)
 {
-    const std::vector<std::uint8_t>& tags = grid.cellTags;
+    const std::vector<std::uint8_t>& tags = grid.cellTags();
     for (std::size_t cell = 0; cell < tags.size(); ++cell)
         if ((tags[cell] & ParticleGrid::tagMarkBit) != (tags[0] & ParticleGrid::tagMarkBit)) {
             std::ostringstream out;
@@ -116,10 +104,10 @@ std::string markInconsistency(const ParticleGrid& grid)
 
 std::string gridInconsistency(const ParticleGrid& grid)
 {
-    std::vector<bool> seen(grid.particles.size(), false);
+    std::vector<bool> seen(grid.particles().size(), false);
     for (std::int32_t y = 0; y < grid.height; ++y)
         for (std::int32_t x = 0; x < grid.width; ++x) {
-            const std::int32_t slot = grid.cells[static_cast<std::size_t>(grid.indexOf(x, y))];
+            const std::int32_t slot = grid.cells()[static_cast<std::size_t>(grid.indexOf(x, y))];
             if (slot < 0 || slot >= grid.cellCount() || seen[static_cast<std::size_t>(slot)]) {
                 std::ostringstream out;
                 if (slot < 0 || slot >= grid.cellCount())

@@ -78,8 +78,8 @@ std::string printed(const Picture& rows)
 std::map<Material, std::int32_t> materialCounts(const ParticleGrid& grid)
 {
     std::map<Material, std::int32_t> counts;
-    for (std::int32_t slot : grid.cells)
-        ++counts[grid.particles[static_cast<std::size_t>(slot)].material];
+    for (std::int32_t slot : grid.cells())
+        ++counts[grid.particles()[static_cast<std::size_t>(slot)].material];
     return counts;
 }
 
@@ -87,8 +87,8 @@ std::uint64_t worldHash(const ParticleGrid& grid)
 {
     std::uint64_t hash = 1469598103934665603ull;
     auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
-    for (std::size_t cell = 0; cell < grid.cells.size(); ++cell) {
-        const Particle& p = grid.particles[static_cast<std::size_t>(grid.cells[cell])];
+    for (std::size_t cell = 0; cell < grid.cells().size(); ++cell) {
+        const Particle& p = grid.particles()[static_cast<std::size_t>(grid.cells()[cell])];
         mix(static_cast<std::uint64_t>(p.material));
         mix(static_cast<std::uint32_t>(p.velX));
         mix(static_cast<std::uint32_t>(p.velY));

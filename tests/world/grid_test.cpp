@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,7 @@ TEST(GridCells, LookupsOutsideTheGridFindNothing)
 TEST(GridCells, SetParticleCopiesTheWholeRecordIntoItsCellAndIgnoresOutsiders)
 {
     auto grid = gridFromPicture({"...", "..."});
-    Particle* slot = grid->getParticle(2, 1);
+    const Particle* slot = grid->getParticle(2, 1);
     grid->setParticle(Particle(Material::Acid, 2, 1, -3, 4, 77));
     EXPECT_EQ(grid->getParticle(2, 1), slot) << "the cell keeps its pool slot";
     EXPECT_EQ(std::make_tuple(slot->material, slot->velX, slot->velY, slot->life),
@@ -41,8 +43,8 @@ TEST(GridCells, SetParticleCopiesTheWholeRecordIntoItsCellAndIgnoresOutsiders)
 TEST(GridCells, SwapExchangesParticlesAndRewritesBothPositions)
 {
     auto grid = gridFromPicture({"s.", ".w"});
-    Particle* sand = grid->getParticle(0, 0);
-    Particle* water = grid->getParticle(1, 1);
+    const Particle* sand = grid->getParticle(0, 0);
+    const Particle* water = grid->getParticle(1, 1);
     grid->swapParticles(0, 0, 1, 1);
     EXPECT_EQ(grid->getParticle(1, 1), sand);
     EXPECT_EQ(grid->getParticle(0, 0), water);
@@ -57,20 +59,24 @@ TEST(GridCells, SwapExchangesParticlesAndRewritesBothPositions)
 
 TEST(GridRaster, TintAddsSaturatingAndCapsAlphaAt200)
 {
-    auto grid = gridFromPicture({".ds"});
-    grid->colors[1] = Color{10, 20, 30, 255};
-    grid->colors[2] = Color{250, 250, 0, 100};
+    auto grid = gridFromPicture({"..."});
+    for (auto [x, color] : {std::pair{1, Color{10, 20, 30, 255}}, std::pair{2, Color{250, 250, 0, 100}}}) {
+        Particle painted(Material::Sand, x, 0, 0, 0, 100);
+        painted.color = color;
+        grid->setParticle(painted);
+    }
+    grid->updateColors();
     const Color beam{255, 0, 0, 200};
     grid->tint(0, 0, beam);
     grid->tint(1, 0, beam);
     grid->tint(2, 0, Color{10, 10, 10, 50});
-    EXPECT_EQ(rgba(grid->colors[0]), std::make_tuple(255, 0, 0, 200));
-    EXPECT_EQ(rgba(grid->colors[1]), std::make_tuple(255, 20, 30, 200));
-    EXPECT_EQ(rgba(grid->colors[2]), std::make_tuple(255, 255, 10, 150));
+    EXPECT_EQ(rgba(grid->colors()[0]), std::make_tuple(255, 0, 0, 200));
+    EXPECT_EQ(rgba(grid->colors()[1]), std::make_tuple(255, 20, 30, 200));
+    EXPECT_EQ(rgba(grid->colors()[2]), std::make_tuple(255, 255, 10, 150));
 
     for (auto [x, y] : {std::pair{-1, 0}, std::pair{3, 0}, std::pair{0, 1}})
         grid->tint(x, y, beam); // outside: nothing to write, nothing to crash
-    EXPECT_EQ(rgba(grid->colors[2]), std::make_tuple(255, 255, 10, 150));
+    EXPECT_EQ(rgba(grid->colors()[2]), std::make_tuple(255, 255, 10, 150));
 }
 
 TEST(GridRaster, RasterPassShowsEachCellsParticle)
@@ -78,59 +84,76 @@ TEST(GridRaster, RasterPassShowsEachCellsParticle)
     auto grid = gridFromPicture({"sw", "fo"});
     grid->swapParticles(0, 0, 1, 0);
     grid->updateColors();
-    EXPECT_EQ(rgba(grid->colors[0]), std::make_tuple(0, 100, 254, 200));
-    EXPECT_EQ(rgba(grid->colors[1]), std::make_tuple(254, 254, 0, 255));
-    EXPECT_EQ(rgba(grid->colors[2]), std::make_tuple(254, 0, 0, 200));
-    EXPECT_EQ(rgba(grid->colors[3]), std::make_tuple(178, 34, 34, 200));
+    EXPECT_EQ(rgba(grid->colors()[0]), std::make_tuple(0, 100, 254, 200));
+    EXPECT_EQ(rgba(grid->colors()[1]), std::make_tuple(254, 254, 0, 255));
+    EXPECT_EQ(rgba(grid->colors()[2]), std::make_tuple(254, 0, 0, 200));
+    EXPECT_EQ(rgba(grid->colors()[3]), std::make_tuple(178, 34, 34, 200));
 }
 
-// Code outside the world changes particles through the pointer getParticle
-// hands out; the next step rereads those cells. In each case the step would
-// act on the old bytes, and end with another picture, if it did not.
-struct HandedOutWrite {
+// Code outside the world changes cells through the grid's writes, each of
+// which brings the cell's bytes and its row's mark up to date at once: the
+// grid is consistent straight after the write, and the next step acts on what
+// the write left. The world has settled first, so that the step would pass its
+// rows over if the write did not mark them.
+struct OutsideWrite {
     const char* name;
     Picture start;
-    std::int32_t x, y;
-    void (*write)(Particle&);
+    void (*write)(ParticleGrid&);
     Picture afterStep;
 };
 
-class HandedOutParticles : public ::testing::TestWithParam<HandedOutWrite> {};
+class WritesFromOutside : public ::testing::TestWithParam<OutsideWrite> {};
 
-TEST_P(HandedOutParticles, AreRereadBeforeTheNextStep)
+TEST_P(WritesFromOutside, KeepTheCellsBytesTrueAtOnce)
 {
-    const HandedOutWrite& c = GetParam();
+    const OutsideWrite& c = GetParam();
     for (std::int32_t workers : {1, 2}) {
         auto grid = gridFromPicture(c.start);
-        c.write(*grid->getParticle(c.x, c.y));
-        EXPECT_TRUE(grid->cellsTouched);
-        EXPECT_TRUE(gridIsConsistent(*grid)) << "a handed-out cell waits to be reread";
-        WorldStep(*grid, workers).run();
+        WorldStep step(*grid, workers);
+        for (int i = 0; i < 3; ++i)
+            step.run();
+        ASSERT_EQ(std::count(grid->rowWrites().begin(), grid->rowWrites().end(), 0), grid->height)
+            << "settled: every row would be passed over";
+        c.write(*grid);
+        EXPECT_TRUE(gridIsConsistent(*grid)) << workers << " workers";
+        step.run();
         EXPECT_PICTURE(*grid, (c.afterStep)) << workers << " workers";
-        EXPECT_FALSE(grid->cellsTouched);
         EXPECT_TRUE(gridIsConsistent(*grid)) << workers << " workers";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Writes, HandedOutParticles,
+    Writes, WritesFromOutside,
     ::testing::Values(
-        HandedOutWrite{"DamagedToDeathUnderSand", {"s", "d", "d"}, 0, 1, [](Particle& p) { p.damage(101); },
-                       {".", "s", "d"}},
-        HandedOutWrite{"TurnedToWaterUnderSand", {"s", "d", "d"}, 0, 1,
-                       [](Particle& p) { p.setMaterial(Material::Water); }, {"w", "s", "d"}},
-        HandedOutWrite{"ThrownWhileResting", {"d..", "ddd"}, 0, 0, [](Particle& p) { p.velX = 2; },
-                       {"..d", "ddd"}}),
-    [](const ::testing::TestParamInfo<HandedOutWrite>& info) { return std::string(info.param.name); });
+        OutsideWrite{"DamagedToDeathUnderSand", {"s", "d", "d"}, [](ParticleGrid& g) { g.damageAt(0, 1, 101); },
+                     {".", "s", "d"}},
+        OutsideWrite{"TurnedToWaterUnderSand", {"s", "d", "d"},
+                     [](ParticleGrid& g) { g.setMaterialAt(0, 1, Material::Water); }, {"w", "s", "d"}},
+        OutsideWrite{"ThrownWhileResting", {"d..", "ddd"}, [](ParticleGrid& g) { g.setStepCountsAt(0, 0, 2, 0); },
+                     {"..d", "ddd"}},
+        OutsideWrite{"EmptiedUnderSand", {"s", "d", "d"},
+                     [](ParticleGrid& g) { g.setParticle(Particle(Material::Empty, 0, 1, 0, 0, 100)); },
+                     {".", "s", "d"}},
+        OutsideWrite{"SwappedIntoTheAir", {".", "s", "d"}, [](ParticleGrid& g) { g.swapParticles(0, 1, 0, 0); },
+                     {".", "s", "d"}},
+        OutsideWrite{"TintedByTheBeam", {"s", "d"}, [](ParticleGrid& g) { g.tint(0, 0, Color{255, 0, 0, 200}); },
+                     {"s", "d"}}),
+    [](const ::testing::TestParamInfo<OutsideWrite>& info) { return std::string(info.param.name); });
 
-TEST(HandedOutParticles, ReadingThroughAConstGridMarksNothing)
+TEST(WritesFromOutside, LeaveEverythingAloneOutsideTheGrid)
 {
     auto grid = gridFromPicture({"ds", "wo"});
-    grid->updateColors(); // every cell painted: none stale
-    const ParticleGrid& reader = *grid;
-    EXPECT_EQ(reader.getParticle(1, 1)->material, Material::Oil);
-    EXPECT_FALSE(grid->cellsTouched);
-    EXPECT_EQ(grid->cellTags[3] & ParticleGrid::tagStaleBit, 0);
+    const std::vector<std::uint8_t> tags = grid->cellTags();
+    const std::vector<std::uint8_t> rows = grid->rowWrites();
+    const Picture before = pictureOf(*grid);
+    for (auto [x, y] : {std::pair{-1, 0}, std::pair{2, 0}, std::pair{0, -1}, std::pair{0, 2}}) {
+        grid->damageAt(x, y, 1000);
+        grid->setMaterialAt(x, y, Material::Fire);
+        grid->setStepCountsAt(x, y, 3, 3);
+    }
+    EXPECT_EQ(printed(pictureOf(*grid)), printed(before));
+    EXPECT_EQ(grid->cellTags(), tags);
+    EXPECT_EQ(grid->rowWrites(), rows);
 }
 
 } // namespace

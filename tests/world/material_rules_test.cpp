@@ -7,16 +7,21 @@
 namespace {
 
 // Runs the rule of the particle now in cell (x, y), and only that one, as a
-// pass would (the pass also brings the cell's tag up to date).
+// pass would.
 void updateCell(ParticleGrid& grid, std::int32_t x, std::int32_t y, std::uint32_t seed = 7)
 {
     Mt19937 rng(seed);
-    Particle& particle = *grid.getParticle(x, y);
-    updateParticle(grid, particle, rng);
-    grid.refreshTag(particle, false);
+    grid.updateAt(x, y, rng);
 }
 
-Particle& at(ParticleGrid& grid, std::int32_t x, std::int32_t y) { return *grid.getParticle(x, y); }
+const Particle& at(const ParticleGrid& grid, std::int32_t x, std::int32_t y) { return *grid.getParticle(x, y); }
+
+void setLife(ParticleGrid& grid, std::int32_t x, std::int32_t y, std::int32_t life)
+{
+    Particle changed = at(grid, x, y);
+    changed.life = life;
+    grid.setParticle(changed);
+}
 
 // ---- falling grains -------------------------------------------------------
 
@@ -24,7 +29,7 @@ TEST(FallingGrains, SandFallsFiveAndStoneThreeCellsPerUpdate)
 {
     for (auto [symbol, fall] : {std::pair{"s", 5}, std::pair{"#", 3}}) {
         auto grid = gridFromPicture({symbol, ".", ".", ".", ".", ".", ".", "."});
-        Particle& grain = at(*grid, 0, 0);
+        const Particle& grain = at(*grid, 0, 0);
         updateCell(*grid, 0, 0);
         EXPECT_EQ(grain.y, fall) << symbol;
         EXPECT_EQ(grain.velY, fall - 1) << "the count decays by one before travelling";
@@ -35,7 +40,7 @@ TEST(FallingGrains, SandFallsFiveAndStoneThreeCellsPerUpdate)
 TEST(FallingGrains, AThrownGrainIsPulledDownAtOnce)
 {
     auto grid = gridFromPicture({".", ".", ".", "s", "."});
-    at(*grid, 0, 3).velY = -4;
+    grid->setStepCountsAt(0, 3, 0, -4);
     updateCell(*grid, 0, 3);
     EXPECT_PICTURE(*grid, ({".", ".", ".", ".", "s"}));
 }
@@ -106,8 +111,8 @@ TEST(Liquids, WithBothSidesBlockedALiquidOnlyTriesToSink)
 TEST(Liquids, StepCountsDecayByOnePerUpdate)
 {
     auto grid = gridFromPicture({"o......."});
-    Particle& oil = at(*grid, 0, 0);
-    oil.velX = 3;
+    const Particle& oil = at(*grid, 0, 0);
+    grid->setStepCountsAt(0, 0, 3, 0);
     updateCell(*grid, 0, 0);
     EXPECT_EQ(oil.x, 3);
     EXPECT_EQ(oil.velX, 2);
@@ -142,8 +147,8 @@ TEST(Acid, DissolvesDirtStoneAndPlantAtACostToItself)
 TEST(Acid, WithLifeOneSurvivesOneContactAndEntersTheDissolvedCellOnlyLater)
 {
     auto grid = gridFromPicture({"a", "d", "d"});
-    at(*grid, 0, 0).life = 1;
-    at(*grid, 0, 1).life = 1;
+    setLife(*grid, 0, 0, 1);
+    setLife(*grid, 0, 1, 1);
     updateCell(*grid, 0, 0);
     EXPECT_PICTURE(*grid, ({"a", ".", "d"}));
     EXPECT_EQ(at(*grid, 0, 0).life, 0);
@@ -160,7 +165,7 @@ TEST(Fire, IgnitesOilAndPlantOnAllFourSidesKeepingTheirLife)
     for (const char* fuel : {"o", "p"}) {
         const std::string f(fuel);
         auto grid = gridFromPicture({"." + f + ".", f + "f" + f, "." + f + "."});
-        at(*grid, 2, 1).life = 37;
+        setLife(*grid, 2, 1, 37);
         updateCell(*grid, 1, 1);
         EXPECT_PICTURE(*grid, ({".f.", "fff", ".f."}));
         EXPECT_EQ(at(*grid, 2, 1).life, 37) << "the fuel's life becomes its burn time";
@@ -206,7 +211,7 @@ TEST(Fire, RisesAwayFromWaterBelowIt)
 TEST(Plant, DrinksAllFourNeighbouringWatersInOneUpdateAndStaysPut)
 {
     auto grid = gridFromPicture({".w.", "wpw", ".w.", "..."});
-    at(*grid, 1, 0).life = 12;
+    setLife(*grid, 1, 0, 12);
     updateCell(*grid, 1, 1);
     EXPECT_PICTURE(*grid, ({".p.", "ppp", ".p.", "..."}));
     EXPECT_EQ(at(*grid, 1, 0).life, 12);
@@ -225,8 +230,8 @@ class DirtSupport : public ::testing::TestWithParam<SupportCase> {};
 TEST_P(DirtSupport, HoldsWhenTheDirtBesideItIsStrongEnough)
 {
     auto grid = gridFromPicture({"...", "ddd", "..."});
-    at(*grid, 2, 1).life = GetParam().right;
-    at(*grid, 0, 1).life = GetParam().left;
+    setLife(*grid, 2, 1, GetParam().right);
+    setLife(*grid, 0, 1, GetParam().left);
     updateCell(*grid, 1, 1);
     if (GetParam().holds)
         EXPECT_PICTURE(*grid, ({"...", "ddd", "..."}));
@@ -245,7 +250,7 @@ TEST(Dirt, DirtAboveCountsAndDirtOrTheFloorBelowAlwaysHolds)
     EXPECT_PICTURE(*onDirtAbove, ({".d.", ".d.", "..."}));
 
     auto onDirt = gridFromPicture({".d.", ".d."});
-    at(*onDirt, 1, 1).life = 0;
+    setLife(*onDirt, 1, 1, 0);
     for (int i = 0; i < 10; ++i)
         onDirt->update();
     EXPECT_PICTURE(*onDirt, ({".d.", ".d."}));
@@ -258,7 +263,7 @@ TEST(Dirt, DirtAboveCountsAndDirtOrTheFloorBelowAlwaysHolds)
 TEST(Dirt, AMovingClodKeepsMovingWithoutTestingItsSupport)
 {
     auto grid = gridFromPicture({"....", ".dd.", ".dd.", "...."});
-    at(*grid, 1, 1).velX = -1; // thrown left: leaves its support behind
+    grid->setStepCountsAt(1, 1, -1, 0); // thrown left: leaves its support behind
     updateCell(*grid, 1, 1);
     EXPECT_PICTURE(*grid, ({"....", "d.d.", ".dd.", "...."}));
 }

@@ -1,9 +1,13 @@
+#include "GridPicture.h"
 #include "MaterialRules.h"
 #include "Mt19937.h"
 #include "QuietCells.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -55,7 +59,83 @@ std::uint8_t mostlyQuietTag(Mt19937& rng, int flavour)
     }
 }
 
+// A particle such as the world holds: mostly the kinds that can be quiet, at
+// rest or with the step counts their rule leaves when they cannot move, some
+// thrown or falling, with lives about the dirt's threshold and beyond a byte.
+Particle worldLikeParticle(Mt19937& rng, std::int32_t x, std::int32_t y)
+{
+    constexpr Material kinds[] = {M::Empty, M::Dirt, M::Dirt, M::Dirt, M::Sand, M::Stone, M::Plant,
+                                  M::Water, M::Water, M::Oil,  M::Acid, M::Fire, static_cast<M>(9)};
+    constexpr std::int32_t lives[] = {-5, 0, 1, 20, 33, 34, 49, 50, 51, 66, 67, 99, 100, 101, 254, 255, 300};
+    const Material material = kinds[rng() % std::size(kinds)];
+    std::int32_t velX = 0;
+    std::int32_t velY = 0;
+    switch (rng() % 4) {
+    case 0: // settled as its rule leaves it
+        velY = material == M::Sand ? sandMinimumFall - 1 : material == M::Stone ? stoneMinimumFall - 1 : 0;
+        break;
+    case 1: // on its way
+        velX = static_cast<std::int32_t>(rng() % 5) - 2;
+        velY = static_cast<std::int32_t>(rng() % 5) - 2;
+        break;
+    default: break; // at rest
+    }
+    return Particle(material, x, y, velX, velY, lives[rng() % std::size(lives)]);
+}
+
+// Every record of the world, cell by cell: what an update could change.
+std::vector<std::array<std::int32_t, 7>> recordsInCells(const ParticleGrid& grid)
+{
+    std::vector<std::array<std::int32_t, 7>> records;
+    for (std::int32_t y = 0; y < grid.height; ++y)
+        for (std::int32_t x = 0; x < grid.width; ++x) {
+            const Particle& p = *grid.getParticle(x, y);
+            const std::int32_t color = p.color.r | p.color.g << 8 | p.color.b << 16 | p.color.a << 24;
+            records.push_back({static_cast<std::int32_t>(p.material), p.x, p.y, p.velX, p.velY, p.life, color});
+        }
+    return records;
+}
+
 } // namespace
+
+// What the step passes over must be what its own rule leaves as it was: on
+// small worlds of every material, each cell the quiet look calls quiet is
+// updated alone, with a few generators, and the world must come out
+// unchanged, every record in its cell and every cell's bytes true.
+TEST(QuietCells, EveryCellCalledQuietIsLeftAsItWasByItsOwnRule)
+{
+    Mt19937 rng(2025);
+    std::map<Material, std::int32_t> quietChecked;
+    for (int trial = 0; trial < 400; ++trial) {
+        const auto width = static_cast<std::int32_t>(1 + rng() % 20);
+        const auto height = static_cast<std::int32_t>(1 + rng() % 6);
+        auto grid = std::make_unique<ParticleGrid>(width, height, 1u);
+        grid->waitForTerrain();
+        for (std::int32_t y = 0; y < height; ++y)
+            for (std::int32_t x = 0; x < width; ++x)
+                grid->setParticle(worldLikeParticle(rng, x, y));
+        const QuietCells quiet(grid->cellTags().data(), grid->cellLife().data(), width, height);
+        for (std::int32_t cell = 0; cell < grid->cellCount(); ++cell) {
+            const std::int32_t x = cell % width;
+            const std::int32_t y = cell / width;
+            if (!quiet.isQuiet(grid->cellTags()[static_cast<std::size_t>(cell)], cell, x))
+                continue;
+            const auto before = recordsInCells(*grid);
+            const Picture picture = pictureOf(*grid);
+            const Material material = grid->getParticle(x, y)->material;
+            for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+                Mt19937 draws(seed);
+                grid->updateAt(x, y, draws);
+                ASSERT_EQ(recordsInCells(*grid), before)
+                    << "the " << symbolOf(material) << " in (" << x << ", " << y << ") of" << printed(picture);
+            }
+            ASSERT_TRUE(gridIsConsistent(*grid));
+            ++quietChecked[material];
+        }
+    }
+    for (const Material m : {M::Empty, M::Dirt, M::Sand, M::Stone, M::Plant, M::Water, M::Oil})
+        EXPECT_GT(quietChecked[m], 0) << "no quiet " << symbolOf(m) << " was met";
+}
 
 // Sixteen cells looked at together name the same first cell to act as the
 // cell-by-cell test, and every waiting cell, on grids whose width puts a

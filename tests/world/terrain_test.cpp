@@ -175,7 +175,7 @@ TEST_F(FreshWorld, AfterAnyScrollEveryCellShowsItsParticle)
     auto showsParticles = [this](std::int32_t markX, std::int32_t markY, Color mark) -> ::testing::AssertionResult {
         for (std::int32_t y = 0; y < size; ++y)
             for (std::int32_t x = 0; x < size; ++x) {
-                const Color shown = grid->colors[static_cast<std::size_t>(grid->indexOf(x, y))];
+                const Color shown = grid->colors()[static_cast<std::size_t>(grid->indexOf(x, y))];
                 const Color expected = x == markX && y == markY ? mark : grid->getParticle(x, y)->color;
                 if (!(shown == expected))
                     return ::testing::AssertionFailure() << "cell (" << x << ", " << y << ") shows the wrong colour";
@@ -200,8 +200,8 @@ TEST_F(FreshWorld, ParticlesScrolledOutAtTheTopAreGoneForGood)
     grid->setParticle(Particle(Material::Stone, 7, 0, 0, 0, 12345));
     for (int i = 0; i < 3; ++i)
         grid->scroll(400); // three buffer changes: the generator keeps up
-    for (std::int32_t slot : grid->cells)
-        ASSERT_NE(grid->particles[static_cast<std::size_t>(slot)].life, 12345);
+    for (std::int32_t slot : grid->cells())
+        ASSERT_NE(grid->particles()[static_cast<std::size_t>(slot)].life, 12345);
     EXPECT_TRUE(gridIsConsistent(*grid));
 }
 
@@ -242,9 +242,9 @@ TEST(TerrainGeneration, TheSameSeedGivesTheSameColoursWhileTheMainThreadMakesDir
     const auto other = world(6);
     EXPECT_TRUE(colours(first->terrainA) == colours(again->terrainA));
     EXPECT_TRUE(colours(first->terrainB) == colours(again->terrainB));
-    EXPECT_TRUE(first->colors == again->colors);
+    EXPECT_TRUE(first->colors() == again->colors());
     EXPECT_FALSE(colours(first->terrainB) == colours(other->terrainB));
-    EXPECT_FALSE(first->colors == other->colors);
+    EXPECT_FALSE(first->colors() == other->colors());
 }
 
 class TerrainBrush : public ::testing::Test {

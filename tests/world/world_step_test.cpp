@@ -36,8 +36,8 @@ std::unique_ptr<ParticleGrid> churningWorld(std::int32_t width, std::int32_t hei
 
 bool rasterMatchesParticles(const ParticleGrid& grid)
 {
-    for (std::size_t cell = 0; cell < grid.cells.size(); ++cell)
-        if (!(grid.colors[cell] == grid.particles[static_cast<std::size_t>(grid.cells[cell])].color))
+    for (std::size_t cell = 0; cell < grid.cells().size(); ++cell)
+        if (!(grid.colors()[cell] == grid.particles()[static_cast<std::size_t>(grid.cells()[cell])].color))
             return false;
     return true;
 }
@@ -83,8 +83,8 @@ TEST(WorldStep, GivesTheSameWorldWhateverTheWorkerCount)
         EXPECT_TRUE(gridIsConsistent(*grid)) << workers << " workers";
         EXPECT_TRUE(rasterMatchesParticles(*grid)) << workers << " workers";
         hashes.push_back(worldHash(*grid));
-        placements.push_back(grid->cells);
-        rasters.push_back(grid->colors);
+        placements.push_back(grid->cells());
+        rasters.push_back(grid->colors());
     }
     for (std::size_t other = 1; other < hashes.size(); ++other) {
         EXPECT_EQ(hashes[0], hashes[other]) << "run " << other;
@@ -118,7 +118,7 @@ TEST(WorldStep, UpdatesEveryParticleExactlyOncePerStep)
 {
     auto grid = std::make_unique<ParticleGrid>(200, 400, 8u);
     grid->waitForTerrain();
-    std::vector<Particle*> stones;
+    std::vector<const Particle*> stones;
     for (std::int32_t k = 0; k < 40; ++k) {
         const std::int32_t x = 2 + 5 * k;
         const std::int32_t y = 4 * k;
@@ -128,7 +128,7 @@ TEST(WorldStep, UpdatesEveryParticleExactlyOncePerStep)
     WorldStep step(*grid, 2);
     for (int i = 0; i < 20; ++i) {
         std::vector<std::int32_t> rows;
-        for (Particle* stone : stones)
+        for (const Particle* stone : stones)
             rows.push_back(stone->y);
         step.run();
         for (std::size_t k = 0; k < stones.size(); ++k)
@@ -141,7 +141,7 @@ TEST(WorldStep, ParticlesTooFastForATileAreStillUpdatedOnce)
     auto grid = std::make_unique<ParticleGrid>(300, 10, 8u);
     grid->waitForTerrain();
     grid->setParticle(Particle(Material::Oil, 5, 9, 100, 0, 100));
-    Particle* oil = grid->getParticle(5, 9);
+    const Particle* oil = grid->getParticle(5, 9);
     WorldStep step(*grid, 2);
     step.run();
     EXPECT_EQ(oil->x, 105);
@@ -210,10 +210,12 @@ INSTANTIATE_TEST_SUITE_P(LifeBytes, ThreadedDirtSupport,
 // steps, through every road the grid offers.
 void disturb(ParticleGrid& grid, int step)
 {
-    switch (step % 4) {
-    case 0: grid.getParticle(40 + step % 50, 120)->damage(1000); break; // dug out from under its neighbours
+    const std::int32_t worn = 10 + step % 80;
+    switch (step / 5 % 5) { // called every fifth step
+    case 0: grid.damageAt(40 + step % 50, 120, 1000); break; // dug out from under its neighbours
     case 1: grid.setParticle(Particle(Material::Water, 60 + step % 40, 5, 0, 0, 100)); break; // sprayed
-    case 2: grid.getParticle(10 + step % 80, 100)->life = 1; break; // worn down, held no more
+    case 2: grid.damageAt(worn, 100, grid.getParticle(worn, 100)->life - 1); break; // worn to 1, held no more
+    case 3: grid.setMaterialAt(20 + step % 60, 110, Material::Sand); break; // turned loose
     default: grid.scroll(1 + step % 3); break;
     }
 }
@@ -241,9 +243,9 @@ TEST(WorldStep, PassingQuietRowsOverGivesTheWorldOfLookingAtEveryRow)
         passingStep.run();
         lookingStep.run();
         ASSERT_EQ(worldHash(*passing), worldHash(*looking)) << "after step " << i;
-        ASSERT_EQ(passing->cells, looking->cells) << "after step " << i;
+        ASSERT_EQ(passing->cells(), looking->cells()) << "after step " << i;
         mostQuietRows = std::max(mostQuietRows, static_cast<std::int32_t>(std::count(
-                                                    passing->rowWrites.begin(), passing->rowWrites.end(), 0)));
+                                                    passing->rowWrites().begin(), passing->rowWrites().end(), 0)));
     }
     EXPECT_TRUE(gridIsConsistent(*passing));
     EXPECT_TRUE(rasterMatchesParticles(*passing));
@@ -256,7 +258,7 @@ TEST(WorldStep, ADirtLifeChangedByDamageIsSeenByTheNextStep)
     WorldStep step(*grid, 2);
     step.run();
     EXPECT_PICTURE(*grid, ({"...", "ddd", "d.d"})); // 50 + 50
-    grid->getParticle(2, 1)->damage(1);
+    grid->damageAt(2, 1, 1);
     step.run();
     EXPECT_PICTURE(*grid, ({"...", "d.d", "ddd"})); // 49 + 50
 }
