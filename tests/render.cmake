@@ -8,5 +8,5 @@ add_executable(render_tests
   render/outline_ring_test.cpp
   render/asset_report_test.cpp
 )
-target_link_libraries(render_tests PRIVATE render reading GTest::gtest_main)
+target_link_libraries(render_tests PRIVATE render files GTest::gtest_main)
 gtest_discover_tests(render_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS render)

@@ -16,19 +16,19 @@ root=${1:?the source folder}
 # Each room and the rooms right below it; it may use those and theirs.
 declare -A below=(
   [world]=""
-  [reading]=""
+  [files]=""
   [recording]=""
   [enemies]="world"
   [player]="enemies world"
   [audio]="world"
-  [keys]="reading"
-  [render]="player reading"
+  [keys]="files"
+  [render]="player files"
   [game]="render audio recording keys"
   [controls]="game"
   [replay]="game"
   [app]="controls replay"
 )
-standard_only="world reading recording"
+standard_only="world files recording"
 
 # reachable ROOM: every room below ROOM, however far down.
 reachable() {
