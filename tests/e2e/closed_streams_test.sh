@@ -12,7 +12,7 @@ play_with() {
   local redirections=$1
   echo "-- started with $redirections"
   : >"$PLAY_DIR/game.log"
-  (cd "$STAGE" && eval "exec timeout -s KILL 120 \"\$GAME\" $redirections") &
+  (cd "$STAGE" && eval "exec timeout -s KILL $GAME_LIFETIME_LIMIT_SECONDS \"\$GAME\" $redirections") &
   GAME_PID=$!
   wait_for_window
   capture_ready_picture "$PLAY_DIR/closed_streams.png"

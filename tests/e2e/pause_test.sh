@@ -98,9 +98,10 @@ pause_and_go_on() {
   if hold_until 5 world_moves; then pass "$goes_on"; else fail "nothing moved after the second Esc"; fi
 }
 
-# Water sprayed into the air, still falling when the pause begins, keeps its place.
+# Water sprayed into the air, still falling when the pause begins, keeps its
+# place. The player landed in the run's first passes; it is not looked for in
+# the open band, which the first enemy may be crossing by now.
 point_at 600 "$BODY_CENTRE_Y"
-wait_until_landed
 # The digit keys are read as held, once a pass: held long enough to be seen.
 xdotool keydown 3
 sleep 0.25

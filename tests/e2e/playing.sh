@@ -98,14 +98,16 @@ finish() {
 
 # start_game FOLDER [ARGUMENTS...]: starts the game from FOLDER, where it
 # looks for Graphics/, Font/ and Shaders/. A hard time limit keeps a hung game
-# from hanging the test. Its settings and its last-run recording go to
-# folders of the test's own (STATE_DIR keeps the recording).
+# from hanging the test; it is a hang detector, long enough for the longest
+# play-through on a loaded machine. Its settings and its last-run recording
+# go to folders of the test's own (STATE_DIR keeps the recording).
+readonly GAME_LIFETIME_LIMIT_SECONDS=220
 STATE_DIR="$PLAY_DIR/state"
 start_game() {
   local folder=$1
   shift
   (cd "$folder" && XDG_STATE_HOME="$STATE_DIR" XDG_CONFIG_HOME="$PLAY_DIR/config" \
-    exec timeout -s KILL 120 "$GAME" "$@") 2>"$PLAY_DIR/game.log" &
+    exec timeout -s KILL "$GAME_LIFETIME_LIMIT_SECONDS" "$GAME" "$@") 2>"$PLAY_DIR/game.log" &
   GAME_PID=$!
 }
 
@@ -314,11 +316,13 @@ expect_reported() {
 
 # ---- the player --------------------------------------------------------------
 
-# sprite_box FILE -> "left top right bottom" of everything in the open band
-# above the ground (world rows 0..49) that is not the band's own colour, or
-# "none". Before anything is dug or sprayed, that is the player and its gun.
+# sprite_box FILE [WIDTH X] -> "left top right bottom" of everything in the
+# open band above the ground (world rows 0..49) that is not the band's own
+# colour, or "none": across the whole band, or only the WIDTH columns from
+# window column X. Before anything is dug or sprayed, and before the first
+# enemy comes, that is the player and its gun.
 sprite_box() {
-  pixels "$1" 496 48 152 52 | awk '
+  pixels "$1" "${2:-496}" 48 "${3:-152}" 52 | awk '
     { x[NR] = $1; y[NR] = $2; r[NR] = $3; g[NR] = $4; b[NR] = $5; seen[$3 " " $4 " " $5]++ }
     END {
       for (c in seen) if (best == "" || seen[c] > seen[best]) best = c
@@ -343,13 +347,15 @@ sprite_box() {
 # as its last argument); sets SETTLED_BOX. False if that does not come within
 # SECONDS. The game draws what it was told (the pointer moved, a key let go)
 # only with its next frame: a picture taken at once may show the one before.
+# The box is the whole band's, or that of SETTLE_BOX_OF when set (a function
+# of the picture).
 SETTLED_BOX=""
 capture_settled() {
   local shot=$1 deadline=$(($(now_ms) + $2 * 1000)) last="" box
   shift 2
   while [ "$(now_ms)" -lt "$deadline" ]; do
     if capture "$shot"; then
-      box=$(sprite_box "$shot")
+      box=$("${SETTLE_BOX_OF:-sprite_box}" "$shot")
       if [ "$box" = "$last" ] && { [ "$#" -eq 0 ] || "$@" "$box"; }; then
         SETTLED_BOX=$box
         return 0
@@ -366,10 +372,20 @@ on_the_ground() {
   [ "$1" != "none" ] && [ "$(echo "$1" | cut -d' ' -f4)" -ge $((SURFACE_ROW - 3)) ]
 }
 
+# start_column_box FILE -> sprite_box of the band's columns about the body's
+# place at the start (window columns 400..415, the gun to their right): an
+# enemy coming in elsewhere in the band is left out of it.
+start_column_box() {
+  sprite_box "$1" 64 376
+}
+
 # The first frames can come before the world is filled: wait until the white
 # frame around the world is drawn and the player has landed on the dirt band
-# (its box in the open band reaches the ground and holds still).
+# (its box in the open band reaches the ground and holds still). On a busy
+# machine that can take until the first enemy is in the band, so the player
+# is looked for where it starts.
 wait_until_landed() {
+  local SETTLE_BOX_OF=start_column_box
   capture_settled "$PLAY_DIR/landing.png" 30 on_the_ground ||
     give_up "the player did not land on the dirt band within 30 s"
 }

@@ -83,10 +83,25 @@ std::int32_t liveEnemies(const Game& game)
         std::count_if(game.enemies.begin(), game.enemies.end(), [](const DrillEnemy& e) { return e.health > 0; }));
 }
 
-// Expects the newest `frames` frame times to be the frames just drawn and
-// every older one still the seeded second: each frame timed once, and the
-// timed frames, in whole milliseconds, together no longer than the passes
-// that drew them (timed from before the frame clock was restarted).
+// A frame time the game never records, as it times whole milliseconds.
+constexpr float unrecordedTime = 0.0005f;
+
+// Fills the sixty frame times the rate is averaged over with a time the game
+// never records, and restarts the frame clock, so that what the next passes
+// record shows, and what they take (not the time it took to fill the world).
+void markFrameTimes(Renderer& renderer)
+{
+    renderer.frameTimes = {};
+    for (int i = 0; i < 60; ++i)
+        renderer.frameTimes.push(unrecordedTime);
+    renderer.frameTimeSum = 60 * unrecordedTime;
+    renderer.frameClock.restart();
+}
+
+// Expects the passes since markFrameTimes to have timed `frames` frames: the
+// newest `frames` times recorded, every older one still the mark, and the
+// recorded ones, in whole milliseconds, together no longer than the passes
+// took (timed from before the marking).
 void expectFramesTimed(const Renderer& renderer, std::size_t frames, const sf::Clock& passes)
 {
     const std::int32_t tookMilliseconds = passes.getElapsedTime().asMilliseconds();
@@ -94,15 +109,15 @@ void expectFramesTimed(const Renderer& renderer, std::size_t frames, const sf::C
     for (std::queue<float> queue = renderer.frameTimes; !queue.empty(); queue.pop())
         times.push_back(queue.front());
     ASSERT_EQ(times.size(), 60u) << "the rate is averaged over sixty frames";
-    const std::size_t seeded = times.size() - frames;
-    for (std::size_t i = 0; i < seeded; ++i)
-        EXPECT_EQ(times[i], 1.0f) << "frame time " << i << " is no longer the seeded second";
-    std::int64_t timedMilliseconds = 0;
-    for (std::size_t i = seeded; i < times.size(); ++i) {
-        EXPECT_NE(times[i], 1.0f) << "frame time " << i << " is still the seeded second";
-        timedMilliseconds += std::lround(times[i] * 1000.0f);
+    const std::size_t unrecorded = times.size() - frames;
+    for (std::size_t i = 0; i < unrecorded; ++i)
+        EXPECT_EQ(times[i], unrecordedTime) << "frame time " << i << " was recorded";
+    std::int64_t recordedMilliseconds = 0;
+    for (std::size_t i = unrecorded; i < times.size(); ++i) {
+        EXPECT_NE(times[i], unrecordedTime) << "frame time " << i << " was not recorded";
+        recordedMilliseconds += std::lround(times[i] * 1000.0f);
     }
-    EXPECT_LE(timedMilliseconds, tookMilliseconds);
+    EXPECT_LE(recordedMilliseconds, tookMilliseconds);
     float sum = 0.0f;
     for (const float t : times)
         sum += t;
@@ -225,12 +240,12 @@ TEST_F(GameInWindow, ACloseRequestEndsTheLoopAfterThePass)
     EXPECT_TRUE(game.quit);
 }
 
-// Five passes time five frames, each replacing the oldest of the seeded ones.
+// Five passes time five frames, each replacing the oldest time.
 TEST_F(GameInWindow, EveryPassDrawsAndTimesAFrame)
 {
     game.beginRun();
     const sf::Clock passes;
-    game.renderer->frameClock.restart(); // not the time it took to fill the world
+    markFrameTimes(*game.renderer);
     for (int pass = 0; pass < 5; ++pass)
         game.runPass({});
     expectFramesTimed(*game.renderer, 5, passes);
@@ -342,7 +357,7 @@ TEST_F(GameInWindow, WindowShrunkToNothingStillGivesAPointer)
     // a whole frame, and the pointer is still given after it.
     game.beginRun();
     const sf::Clock pass;
-    renderer.frameClock.restart(); // not the time it took to fill the world
+    markFrameTimes(renderer);
     game.runPass({});
     expectFramesTimed(renderer, 1, pass);
     EXPECT_EQ(renderer.currentWidth, 0u);

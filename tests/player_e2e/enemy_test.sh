@@ -45,10 +45,11 @@ meet_enemy() {
   if ! hold_until "$1" enemy_in_sight; then return; fi
   appeared="$parts of its pixels at world ($ex, $ey)"
   first=$(distance_to_player "$ex" "$ey")
-  # Seen again nearer within two seconds (it may pass behind a pool).
+  # Seen again nearer (it may pass behind a pool); on a loaded machine the
+  # passes, and so the enemy, go slower: the limit only tells one that stays.
   came_nearer() { enemy_in_sight && [ "$(distance_to_player "$ex" "$ey")" -lt "$first" ]; }
   sleep 0.3
-  if hold_until 2 came_nearer; then nearer=$(distance_to_player "$ex" "$ey"); fi
+  if hold_until 10 came_nearer; then nearer=$(distance_to_player "$ex" "$ey"); fi
   last_x=$ex
   last_y=$ey
   point_at $((ex + 150)) $((ey + 50))
@@ -90,7 +91,7 @@ pass "an enemy came in ($appeared)"
 if [ "$nearer" -ge 0 ]; then
   pass "it came nearer: $first then $nearer cells away"
 else
-  fail "it was not seen nearer than $first cells within two seconds"
+  fail "it was not seen nearer than $first cells within ten seconds"
 fi
 if [ "$gone" = yes ]; then pass "the enemy is gone"; else fail "the enemy was still there after 25 s of the beam"; fi
 if [ "$away" -gt 30 ]; then
