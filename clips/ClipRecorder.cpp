@@ -262,6 +262,7 @@ void packFrames(const std::shared_ptr<Shared>& shared)
         packOne(*shared, shared->buffers[next % shared->buffers.size()]);
         ++next;
         shared->released.store(next, std::memory_order_release);
+        shared->released.notify_all();
     }
     {
         const std::lock_guard guard(shared->lock);
@@ -326,14 +327,27 @@ bool ClipRecorder::offer(ClipTime now, std::span<const std::uint8_t> rgba)
 {
     if (rgba.size() != shared->frameBytes)
         return false;
+    return handOver(now, [rgba](std::span<std::uint8_t> buffer) {
+        std::memcpy(buffer.data(), rgba.data(), rgba.size());
+    });
+}
+
+bool ClipRecorder::offerWith(ClipTime now, const std::function<void(std::span<std::uint8_t>)>& fill)
+{
+    return handOver(now, fill);
+}
+
+bool ClipRecorder::handOver(ClipTime now, const std::function<void(std::span<std::uint8_t>)>& fill)
+{
     schedule(now);
     const std::size_t count = shared->buffers.size();
     if (handedOver - shared->released.load(std::memory_order_acquire) >= count) {
         shared->skipped.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
+    // The buffer is this thread's alone until `filled` hands it over.
     Shared::Buffer& buffer = shared->buffers[handedOver % count];
-    std::memcpy(buffer.pixels.data(), rgba.data(), rgba.size());
+    fill(buffer.pixels);
     buffer.time = now;
     buffer.sequence = handedOver;
     ++handedOver;
@@ -341,6 +355,17 @@ bool ClipRecorder::offer(ClipTime now, std::span<const std::uint8_t> rgba)
     shared->wakeUps.fetch_add(1, std::memory_order_release);
     shared->wakeUps.notify_one();
     return true;
+}
+
+bool ClipRecorder::offerWhenFree(ClipTime now, std::span<const std::uint8_t> rgba)
+{
+    const std::size_t count = shared->buffers.size();
+    for (;;) {
+        const std::uint64_t released = shared->released.load(std::memory_order_acquire);
+        if (handedOver - released < count)
+            return offer(now, rgba);
+        shared->released.wait(released, std::memory_order_acquire);
+    }
 }
 
 void ClipRecorder::clear()

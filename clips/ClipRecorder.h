@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <thread>
+#include <utility>
 
 // Keeps the last seconds of play ready to be saved as a clip. The game
 // offers a frame whenever `due` says so (at 15 frames a second that is
@@ -17,7 +19,10 @@
 // pixels it mostly repeats, even where the world has scrolled; every second
 // a key frame starts afresh, so the oldest second can go as a whole. What
 // the recorder holds, buffers and packed frames together, stays under
-// `memoryLimit`: when packed frames would pass it, the oldest go first.
+// `memoryLimit`: when packed frames would pass it, the oldest go first. A
+// snapshot shares the frames it holds, so while a clip is being saved the
+// frames the ring lets go meanwhile live on in it, uncounted, until the
+// clip is written.
 //
 // due, offer, clear and snapshotLater belong to one thread, the game's
 // main loop; stats and PendingSnapshot::wait may be called from any (stats
@@ -78,6 +83,14 @@ public:
     // or the packing thread behind. A time earlier than the last frame's
     // starts the ring afresh.
     bool offer(ClipTime now, std::span<const std::uint8_t> rgba);
+    // As offer, but the frame is drawn straight into the recorder's free
+    // buffer (width × height × 4 bytes) by `fill`, saving the copy: for a
+    // read-back of the window that can write where it is told. `fill` is
+    // not called when the frame is skipped.
+    bool offerWith(ClipTime now, const std::function<void(std::span<std::uint8_t>)>& fill);
+    // As offer, but waits for a free buffer instead of skipping: for
+    // drawing a clip from a recording, where no player waits.
+    bool offerWhenFree(ClipTime now, std::span<const std::uint8_t> rgba);
     // Forgets every frame held or on its way (a new run, say).
     void clear();
     PendingSnapshot snapshotLater();
@@ -88,6 +101,7 @@ public:
 
 private:
     void schedule(ClipTime now);
+    bool handOver(ClipTime now, const std::function<void(std::span<std::uint8_t>)>& fill);
 
     Settings chosen;
     std::shared_ptr<Shared> shared;

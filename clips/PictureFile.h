@@ -12,7 +12,8 @@
 // own in the pictures folder, by path (the name ends in the picture's
 // extension, for writers that choose the format by it) and as a descriptor
 // open for writing, writes the picture through either, and returns an
-// empty string, or what went wrong in a few words.
+// empty string, or what went wrong in a few words. The descriptor is not
+// the function's to close.
 using PictureContents = std::function<std::string(const std::filesystem::path& temporary, int descriptor)>;
 
 // A picture saved into a folder under a name of its own that no file had:

@@ -10,5 +10,6 @@
 // so that a strange folder name cannot play tricks on a terminal.
 std::string cannotSave(const std::filesystem::path& path, std::string_view reason);
 
-// text with every control character (and DEL) written as \xNN.
+// text with every control character (C0, DEL and C1) and every byte that
+// is not part of well-formed UTF-8 written as \xNN; the rest as it stands.
 std::string printable(std::string_view text);

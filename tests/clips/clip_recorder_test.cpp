@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 
 namespace {
@@ -194,6 +195,21 @@ TEST(ClipRecorder, ClearAndTimeGoingBackStartAfresh)
     EXPECT_EQ(numbersIn(clip), (std::vector<int>{20, 21}));
 }
 
+TEST(ClipRecorder, FramesDrawnStraightIntoTheRecorder)
+{
+    ClipRecorder recorder(small(10, 10));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(recorder.offerWith(ms(100 * i), [i](std::span<std::uint8_t> buffer) {
+            ASSERT_EQ(buffer.size(), 4u * 3u * 4u);
+            const std::vector<std::uint8_t> frame = numbered(4, 3, 7 * i);
+            std::copy(frame.begin(), frame.end(), buffer.begin());
+        }));
+        recorder.snapshotLater().wait();
+    }
+    ClipSnapshot clip = recorder.snapshotLater().wait();
+    EXPECT_EQ(numbersIn(clip), (std::vector<int>{0, 7, 14}));
+}
+
 TEST(ClipRecorder, WrongSizeIsRefusedAndASnapshotOfNothingIsEmpty)
 {
     ClipRecorder recorder(small(15, 10));
@@ -211,6 +227,21 @@ TEST(ClipRecorder, SnapshotOutlivesTheRecorder)
     recorder.reset(); // packs what was offered, then stops
     ClipSnapshot clip = pending.wait();
     EXPECT_EQ(numbersIn(clip), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(ClipRecorder, OffersThatWaitForABufferKeepEveryFrame)
+{
+    ClipRecorder::Settings settings = small(15, 100);
+    settings.width = 64;
+    settings.height = 48;
+    ClipRecorder recorder(settings);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(recorder.offerWhenFree(ms(100 * i), numbered(64, 48, i)));
+    ClipSnapshot clip = recorder.snapshotLater().wait();
+    std::vector<int> all(200);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(numbersIn(clip), all);
+    EXPECT_EQ(recorder.stats().skipped, 0u);
 }
 
 TEST(ClipRecorder, OffersThatDoNotWaitKeepTheirOwnPixels)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -214,4 +215,87 @@ TEST(GifClip, FailedWritesAndWrongFramesAreReported)
     EXPECT_FALSE(writeGifClip(wrongSize, [](std::span<const std::uint8_t>) { return true; }).empty());
     ClipFrameList none(8, 6, {}, at(0.1));
     EXPECT_FALSE(writeGifClip(none, [](std::span<const std::uint8_t>) { return true; }).empty());
+}
+
+namespace {
+
+// Dirt of random shades that scrolls up a row a frame: every pixel changes,
+// and no palette of 255 colours holds it exactly.
+ClipFrameList scrollingDirt(int frames)
+{
+    constexpr int side = 48;
+    std::mt19937 random(5489);
+    std::vector<std::uint8_t> world(static_cast<std::size_t>(side) * (side + frames) * 4, 255);
+    for (std::size_t i = 0; i < world.size(); i += 4) {
+        world[i] = static_cast<std::uint8_t>(150 + random() % 21);
+        world[i + 1] = static_cast<std::uint8_t>(72 + random() % 21);
+        world[i + 2] = static_cast<std::uint8_t>(35 + random() % 21);
+    }
+    std::vector<ClipFrame> list;
+    for (int i = 0; i < frames; ++i) {
+        const auto top = world.begin() + static_cast<std::ptrdiff_t>(i) * side * 4;
+        list.push_back({at(i / 15.0), std::vector<std::uint8_t>(top, top + side * side * 4)});
+    }
+    return ClipFrameList(side, side, std::move(list), at(1.0 / 15));
+}
+
+struct Collected {
+    std::vector<std::uint8_t> bytes;
+    int restarts = 0;
+    GifTarget target()
+    {
+        return GifTarget{[this](std::span<const std::uint8_t> chunk) {
+                             bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+                             return true;
+                         },
+                         [this] {
+                             bytes.clear();
+                             ++restarts;
+                             return true;
+                         }};
+    }
+};
+
+} // namespace
+
+TEST(GifClipWithin, ExactWhenItFitsElseTheLeastToleranceThatDoes)
+{
+    ClipFrameList dirt = scrollingDirt(20);
+    Collected exact;
+    const GifFit roomy = writeGifClipWithin(dirt, exact.target(), 1 << 20);
+    EXPECT_EQ(roomy.error, "");
+    EXPECT_EQ(roomy.tolerance, 0);
+    EXPECT_EQ(exact.restarts, 0);
+    EXPECT_EQ(roomy.bytes, exact.bytes.size());
+
+    // Half the exact size: some tolerance, the file started over for it,
+    // and what is left is a whole GIF of every frame within the limit.
+    Collected fitted;
+    const GifFit tight = writeGifClipWithin(dirt, fitted.target(), exact.bytes.size() / 2);
+    EXPECT_EQ(tight.error, "");
+    EXPECT_GT(tight.tolerance, 0);
+    EXPECT_GT(fitted.restarts, 0);
+    EXPECT_LE(fitted.bytes.size(), exact.bytes.size() / 2);
+    const DecodedGif gif = decodeGif(fitted.bytes);
+    ASSERT_TRUE(gif.ok) << gif.error;
+    EXPECT_EQ(gif.frames.size(), 20u);
+
+    // Too small for anything: the last tolerance is kept all the same.
+    Collected tiny;
+    const GifFit last = writeGifClipWithin(dirt, tiny.target(), 100);
+    EXPECT_EQ(last.error, "");
+    EXPECT_EQ(last.tolerance, gifTolerances[std::size(gifTolerances) - 1]);
+    EXPECT_TRUE(decodeGif(tiny.bytes).ok);
+}
+
+TEST(GifClipWithin, FewColoursAreNeverGivenUp)
+{
+    ClipFrameList frames(8, 6, {{at(0), frameOf(first)}, {at(0.1), frameOf(second)}}, at(0.1));
+    Collected collected;
+    const GifFit fit = writeGifClipWithin(frames, collected.target(), 10);
+    EXPECT_EQ(fit.tolerance, 0);
+    EXPECT_EQ(collected.restarts, 0);
+    const DecodedGif gif = decodeGif(collected.bytes);
+    ASSERT_TRUE(gif.ok) << gif.error;
+    expectPicture(gif, 1, second);
 }

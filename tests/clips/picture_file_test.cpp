@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 #include "PictureName.h"
+#include "SaveError.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,20 @@ TEST_F(PictureFolder, FolderThatCannotBeWrittenIsNamed)
     EXPECT_NE(file.error.find("Permission denied"), std::string::npos) << file.error;
 }
 
+// The kernel's own folders take no files, from the superuser either.
+TEST_F(PictureFolder, FolderThatCannotBeMadeOrWrittenIsNamed)
+{
+    const PictureFile unmade = PictureFile::create("/sys/cinderwell-test/Cinderwell", someTime(), ".png", writing("x"));
+    EXPECT_FALSE(unmade.saved());
+    EXPECT_TRUE(unmade.error.starts_with("Cannot save /sys/cinderwell-test: ")) << unmade.error;
+    EXPECT_EQ(unmade.error.find('\n'), std::string::npos);
+
+    const PictureFile unwritten = PictureFile::create("/sys/kernel", someTime(), ".png", writing("x"));
+    EXPECT_FALSE(unwritten.saved());
+    EXPECT_TRUE(unwritten.error.starts_with("Cannot save /sys/kernel/cinderwell-2026-12-15-104501.png: "))
+        << unwritten.error;
+}
+
 TEST_F(PictureFolder, FailedContentsLeaveNothingBehind)
 {
     const PictureFile failed = PictureFile::create(folder, someTime(), ".png", [](const fs::path&, int) {
@@ -196,6 +211,23 @@ TEST_F(PictureFolder, ContentsThatReplaceTheirFileAreRefused)
     });
     EXPECT_FALSE(file.saved());
     EXPECT_TRUE(names().empty());
+}
+
+TEST(PrintableText, ControlsAndBrokenUtf8AreEscapedTheRestKept)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"/home/ada/Pictures", "/home/ada/Pictures"},
+        {"/home/zo\xC3\xAB/Bilder \xE2\x9C\x93", "/home/zo\xC3\xAB/Bilder \xE2\x9C\x93"}, // ë and a tick
+        {"a\x1B[2Jb", "a\\x1B[2Jb"},
+        {"tab\tnew\nline\x7F", "tab\\x09new\\x0Aline\\x7F"},
+        {"c1 \xC2\x9B here", "c1 \\xC2\\x9B here"},      // U+009B, a terminal's CSI
+        {"lone \x9B byte", "lone \\x9B byte"},
+        {"cut \xE2\x9C", "cut \\xE2\\x9C"},
+        {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(printable(text), shown);
+    EXPECT_EQ(printable(std::string_view("nul\0byte", 8)), "nul\\x00byte");
 }
 
 TEST_F(PictureFolder, ControlCharactersInThePathAreEscaped)

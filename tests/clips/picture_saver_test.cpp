@@ -1,3 +1,4 @@
+#include "GifClip.h"
 #include "GifDecoding.h"
 #include "PictureName.h"
 #include "PictureSaver.h"
@@ -6,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -85,6 +87,42 @@ TEST_F(SaverFolder, ClipOfTheRecordersFramesIsSavedAsAGif)
     EXPECT_EQ(gif.width, 6);
     EXPECT_EQ(gif.at(19, 0, 0), (DecodedGif::Rgb{190, 255, 255}));
     EXPECT_EQ(gif.at(19, 5, 3), (DecodedGif::Rgb{255, 255, 255}));
+}
+
+TEST_F(SaverFolder, ClipTooLargeIsWrittenAgainSmaller)
+{
+    // Scrolling dirt of random shades: more colours than a GIF holds, and
+    // every pixel changed every frame.
+    ClipRecorder::Settings settings;
+    settings.width = 48;
+    settings.height = 48;
+    ClipRecorder recorder(settings);
+    std::mt19937 random(5489);
+    std::vector<std::uint8_t> world(48 * (48 + 20) * 4, 255);
+    for (std::size_t i = 0; i < world.size(); i += 4) {
+        world[i] = static_cast<std::uint8_t>(150 + random() % 21);
+        world[i + 1] = static_cast<std::uint8_t>(72 + random() % 21);
+        world[i + 2] = static_cast<std::uint8_t>(35 + random() % 21);
+    }
+    for (int i = 0; i < 20; ++i) {
+        const auto top = world.begin() + i * 48 * 4;
+        ASSERT_TRUE(recorder.offerWhenFree(ClipTime{i * 1'000'000LL / 15}, std::span(&*top, 48 * 48 * 4)));
+    }
+    ClipSnapshot clip = recorder.snapshotLater().wait();
+    std::size_t exactSize = 0;
+    ASSERT_EQ(writeGifClip(clip, [&](std::span<const std::uint8_t> bytes) {
+        exactSize += bytes.size();
+        return true;
+    }), "");
+
+    PictureSaver saver(PicturesFolder{folder, {}});
+    saver.saveClip(someTime(), recorder.snapshotLater(), exactSize / 2);
+    const PictureSaver::Report report = nextReport(saver);
+    ASSERT_TRUE(report.saved) << report.line;
+    EXPECT_LE(fs::file_size(report.path), exactSize / 2);
+    const DecodedGif gif = decodeGifFile(report.path.string());
+    ASSERT_TRUE(gif.ok) << gif.error;
+    EXPECT_EQ(gif.frames.size(), 20u);
 }
 
 TEST_F(SaverFolder, ScreenshotsNeverReplaceEachOther)
