@@ -17,6 +17,7 @@ root=${1:?the source folder}
 declare -A below=(
   [world]=""
   [files]=""
+  [clips]=""
   [recording]=""
   [enemies]="world"
   [player]="enemies world"
@@ -28,7 +29,7 @@ declare -A below=(
   [replay]="game"
   [app]="controls replay"
 )
-standard_only="world files recording"
+standard_only="world files recording clips"
 
 # reachable ROOM: every room below ROOM, however far down.
 reachable() {
