@@ -91,6 +91,7 @@ fuzz: deps
 bench: build
 	$(BUILD)/bench/world_bench
 	$(BUILD)/bench/dig_bench
+	$(BUILD)/bench/clip_bench
 	cd $(BUILD) && $(CURDIR)/tests/e2e/with_xvfb.sh bench/frame_bench app
 	$(BUILD)/bench/close_bench
 
