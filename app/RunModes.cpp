@@ -38,7 +38,7 @@ std::optional<Recording> recordingAt(const std::filesystem::path& path)
 
 // The replay's one line, flushed at once: a signal that ended the replay is
 // raised again right after, and must not take the line with it. A line that
-// could not be written (a full disk, a closed pipe) makes the run a failure.
+// could not be written (stdout on a full disk) makes the run a failure.
 int report(const ReplayOutcome& outcome)
 {
     std::ostream& out = outcome.status == 0 ? std::cout : std::cerr;
