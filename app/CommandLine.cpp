@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "Recording.h"
 #include "TextParsing.h"
 
 #include <array>
@@ -9,6 +10,9 @@
 #ifndef CINDERWELL_VERSION
 #error "the build defines CINDERWELL_VERSION from the project's version"
 #endif
+
+// --replay's help names the largest recording a replay reads.
+static_assert(largestRecording == std::size_t{64} << 20, "--replay's help says 64 MiB");
 
 namespace {
 
@@ -83,7 +87,7 @@ const std::array<Option, 11> options{{
          o.run.record = std::filesystem::path(value);
          return std::nullopt;
      }},
-    {"--replay", "", "FILE", "play the recording FILE back in the window", Kind::Run,
+    {"--replay", "", "FILE", "play recording FILE (up to 64 MiB) in the window", Kind::Run,
      [](CommandLineOptions& o, std::string_view value) -> Problem {
          if (value.empty())
              return "--replay needs a file name";

@@ -10,13 +10,15 @@
 // The kinds of run, each giving the process's exit status.
 
 // A game played in the window, recorded to the last-run file and to
-// --record's file.
+// --record's file. A file the game may not or cannot write is named on one
+// line and left out; the run plays on.
 int playRecorded(const RunOptions& options, const CommandLineOptions& commandLine);
 
 // A recording played back in the window at the recorded pace; live input is
 // ignored but for closing the window. 0 when every checksum matched, 1 at
-// the first that differs, 2 for a file that is no recording this game can
-// play (one line on the error stream).
+// the first that differs or when the result's line cannot be written, 2
+// for a file that is no recording this game can play (one line on the error
+// stream).
 int replayInWindow(const std::filesystem::path& path, std::optional<std::int32_t> workers,
                    const CommandLineOptions& commandLine);
 

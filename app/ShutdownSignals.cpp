@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 namespace {
 
@@ -56,6 +58,10 @@ void endAsReceived()
     const int signalNumber = caughtSignal.load();
     if (signalNumber == 0)
         return;
+    // What the run has said is still in the buffers; the signal's default
+    // action would drop it.
+    std::cout.flush();
+    std::fflush(nullptr);
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
     std::_Exit(exitStatusFor(signalNumber)); // should the signal ever be blocked

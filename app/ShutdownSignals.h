@@ -19,7 +19,8 @@ int received();
 bool endRequested();
 
 // Where a signal was caught: ends the process by that same signal, with its
-// default action, so that the parent sees how the game ended. Returns
+// default action, so that the parent sees how the game ended, once the
+// standard output is flushed (its last line would be lost). Returns
 // otherwise.
 void endAsReceived();
 

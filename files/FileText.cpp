@@ -1,5 +1,6 @@
 #include "FileText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +68,11 @@ FileText readRegularFile(const std::filesystem::path& path, std::size_t maxBytes
     // game; what it is decides before a byte is read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        result.reason = systemReason(errno);
+        // A socket cannot be opened at all; it is named for what it is.
+        const int error = errno;
+        struct stat status {};
+        const bool other = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+        result.reason = other ? notRegularReason(status.st_mode) : systemReason(error);
         return result;
     }
     struct stat status {};
@@ -78,11 +83,18 @@ FileText readRegularFile(const std::filesystem::path& path, std::size_t maxBytes
     } else if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
         result.reason = tooLargeReason(maxBytes);
     } else {
-        // The size may have changed since: read at most one byte more than
-        // allowed, which tells a file grown too large.
-        result.text.resize(maxBytes + 1);
+        // The size may have changed since: the buffer grows as the file
+        // does, up to one byte more than allowed, which tells a file grown
+        // too large; a small file costs only its own size.
+        const std::size_t limit = maxBytes + 1;
+        result.text.resize(std::min(limit, static_cast<std::size_t>(status.st_size) + 1));
         std::size_t total = 0;
-        while (total < result.text.size()) {
+        while (true) {
+            if (total == result.text.size()) {
+                if (total == limit)
+                    break;
+                result.text.resize(std::min(limit, total * 2));
+            }
             const ssize_t count = ::read(fd, result.text.data() + total, result.text.size() - total);
             if (count < 0 && errno == EINTR)
                 continue;

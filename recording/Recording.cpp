@@ -1,5 +1,7 @@
 #include "Recording.h"
 
+#include "VisibleText.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -144,10 +146,10 @@ public:
             return problem("the file is empty, not a Cinderwell recording");
         if (auto failure = parseHeader())
             return *failure;
-        while (!reader.atEnd() && !recording.finished)
+        while (!reader.atEnd() && !recording.finished && !cutInAFrame)
             if (auto failure = parseFrame())
                 return *failure;
-        if (!reader.atEnd())
+        if (!reader.atEnd() && !cutInAFrame)
             return problem("damaged: there are bytes after the end of the recording");
         return std::move(recording);
     }
@@ -185,7 +187,8 @@ private:
         if (*check != expected)
             return problem("damaged: its header does not match its check");
         if (*version != gameVersion)
-            return problem("recorded by Cinderwell " + *version + ", and this is Cinderwell " + std::string(gameVersion) +
+            return problem("recorded by Cinderwell " + visibleText(*version) + ", and this is Cinderwell " +
+                           visibleText(gameVersion) +
                            ", whose world may differ: replay it with the version that made it");
         if (*kind != static_cast<std::uint8_t>(StepKind::Banded))
             return problem("recorded with world step kind " + std::to_string(*kind) + ", which this game does not have");
@@ -222,7 +225,7 @@ private:
         if (*flags & heldChangedFlag) {
             const auto held = reader.varint(overlong);
             if (!held)
-                return cutShortIn(pass);
+                return cutShort();
             if (overlong || (*held & ~std::uint64_t{knownHeldBits}) != 0)
                 return damagedAt(pass);
             setHeld(record, static_cast<std::uint32_t>(*held));
@@ -231,7 +234,7 @@ private:
             const auto dx = reader.varint(overlong);
             const auto dy = dx ? reader.varint(overlong) : std::nullopt;
             if (!dy)
-                return cutShortIn(pass);
+                return cutShort();
             if (overlong || !movePointer(record.input.mouseX, *dx) || !movePointer(record.input.mouseY, *dy))
                 return damagedAt(pass);
         }
@@ -239,12 +242,12 @@ private:
         if (*flags & checksumFlag) {
             checksum = reader.fixed(8);
             if (!checksum)
-                return cutShortIn(pass);
+                return cutShort();
         }
         const std::uint32_t expected = crc32(reader.readSoFar().subspan(frameStart), crc);
         const auto check = reader.fixed(2);
         if (!check)
-            return cutShortIn(pass);
+            return cutShort();
         if (*check != (expected & 0xFFFFu))
             return damagedAt(pass);
         crc = crc32(reader.readSoFar().last(2), expected);
@@ -263,7 +266,7 @@ private:
         const std::uint32_t expected = crc32(reader.readSoFar().subspan(frameStart), crc);
         const auto check = checksum ? reader.fixed(4) : std::nullopt;
         if (!check)
-            return problem("cut short in its end record, after " + describePass(static_cast<std::int64_t>(recording.passes.size())));
+            return endCutShort(frameStart);
         if (overlong || *check != expected)
             return problem("damaged in its end record");
         if (*count != recording.passes.size())
@@ -274,7 +277,29 @@ private:
         return std::nullopt;
     }
 
-    RecordingProblem cutShortIn(std::int64_t pass) { return problem("cut short in " + describePass(pass)); }
+    // The bytes ran out inside a pass frame: the writer was stopped while
+    // handing it over (power lost, the disk full). The passes before it are
+    // whole and checked; the recording ends with the last of them.
+    std::optional<RecordingProblem> cutShort()
+    {
+        cutInAFrame = true;
+        return std::nullopt;
+    }
+
+    // The bytes ran out inside the end record. Its own check is missing, so
+    // what there is of it must at least be what the writer would have begun
+    // it with (the marker, the count of the passes read); a count gone wrong
+    // is damage, not a cut.
+    std::optional<RecordingProblem> endCutShort(std::size_t frameStart)
+    {
+        std::vector<std::uint8_t> expected{endMarker};
+        putVarint(expected, recording.passes.size());
+        const auto present = reader.readSoFar().subspan(frameStart);
+        const std::size_t compared = std::min(present.size(), expected.size());
+        if (!std::equal(present.begin(), present.begin() + static_cast<std::ptrdiff_t>(compared), expected.begin()))
+            return problem("damaged in its end record");
+        return cutShort();
+    }
 
     RecordingProblem damagedAt(std::int64_t pass)
     {
@@ -311,6 +336,7 @@ private:
     ByteReader reader;
     std::string_view gameVersion;
     Recording recording;
+    bool cutInAFrame = false;
     PassRecord previous;
     std::uint32_t crc = 0;
 };

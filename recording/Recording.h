@@ -2,6 +2,7 @@
 
 #include "InputState.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,13 +26,25 @@
 //   end     0x80, the pass count (varint), the final state checksum (u64)
 //           and the CRC-32 of the whole file up to there (u32).
 //
-// A run that stops without its end (killed, power lost) leaves whole pass
-// frames, which replay up to the last of them.
+// A run that stops without its end (killed, power lost, the disk full) leaves
+// whole pass frames and perhaps the first bytes of one more, or of the end:
+// it replays up to its last complete pass, and says it was cut short. A
+// frame whose own check fails is damage wherever it is.
 
 inline constexpr std::string_view recordingTag = "Cinderwell recording\n";
 inline constexpr std::uint16_t recordingFormat = 1;
 // A state checksum goes in after every this many passes, and at the end.
 inline constexpr std::int64_t checksumInterval = 256;
+
+// The most bytes a pass frame takes: its flags, every key and button changed
+// (3), the pointer gone from one end of its range to the other (5 + 5), a
+// checksum (8) and its check (2).
+inline constexpr std::size_t largestPassFrame = 1 + 3 + 5 + 5 + 8 + 2;
+// The largest file a replay reads: 64 MiB, more than 12 hours of passes at
+// the fastest the game plays (one every 16 ms), every one of them of the
+// largest kind. An hour of real play takes about 1 MB.
+inline constexpr std::size_t largestRecording = std::size_t{64} << 20;
+static_assert(largestRecording >= 12 * 3600 * 1000 / 16 * largestPassFrame);
 
 // How the world was stepped. Only the banded step exists in the game; the
 // kind is recorded so that a recording of another kind is refused by name.
@@ -67,7 +80,7 @@ struct Recording {
     RecordingHeader header;
     std::vector<PassRecord> passes;
     std::vector<StateCheck> checks; // in pass order, the final one included
-    bool finished = false;          // the end record was there
+    bool finished = false;          // the end record was there, whole
 };
 
 // Why a file cannot be replayed, in one line that names no file.

@@ -2,6 +2,9 @@
 
 #include "FileText.h"
 
+#include <cstdint>
+#include <new>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -55,13 +58,26 @@ private:
     std::int64_t matched = 0;
 };
 
-std::string summary(const Recording& recording, const ReplayOutcome& outcome, std::int64_t checksMatched)
+// Why a replay stopped before the recording's last pass: only a request
+// from outside ends it early, a signal or, in the window, its close button.
+std::string endedEarly(const Game& game, std::int64_t passes, std::size_t recorded)
+{
+    const std::string where = " after pass " + std::to_string(passes) + " of " + std::to_string(recorded);
+    if (game.endRequested != nullptr && game.endRequested())
+        return "; ended by a signal" + where;
+    if (game.renderer)
+        return "; the window was closed" + where;
+    return "; stopped" + where;
+}
+
+std::string summary(const Game& game, const Recording& recording, const ReplayOutcome& outcome,
+                    std::int64_t checksMatched)
 {
     std::string line = "replayed " + std::to_string(outcome.passes) + " passes of seed " +
                        std::to_string(recording.header.seed) + ", final checksum " + hex(outcome.checksum) + ", " +
                        "every checksum matched (" + std::to_string(checksMatched) + ")";
     if (outcome.passes < static_cast<std::int64_t>(recording.passes.size()))
-        line += "; the window was closed before the end";
+        line += endedEarly(game, outcome.passes, recording.passes.size());
     else if (!recording.finished)
         line += "; the recording stops there without its end record (the run was cut short)";
     return line;
@@ -72,11 +88,18 @@ std::string summary(const Recording& recording, const ReplayOutcome& outcome, st
 std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::path& path,
                                                         std::string_view gameVersion)
 {
-    const FileText file = readWholeFile(path.string());
-    if (!file.read)
-        return RecordingProblem{"cannot be read: " + file.reason};
-    const std::vector<std::uint8_t> bytes(file.text.begin(), file.text.end());
-    return readRecording(bytes, gameVersion);
+    try {
+        const FileText file = readRegularFile(path, largestRecording);
+        if (!file.read)
+            return RecordingProblem{"cannot be read: " + file.reason};
+        // The bytes are read where they were loaded, not copied once more.
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.text.data());
+        return readRecording(std::span(bytes, file.text.size()), gameVersion);
+    } catch (const std::bad_alloc&) {
+        // Tens of millions of passes, under a limit on the memory: said, not
+        // ended on.
+        return RecordingProblem{"holds more passes than there is memory for"};
+    }
 }
 
 std::unique_ptr<Game> gameForReplay(const RecordingHeader& header, std::int32_t workers, Game::Display display)
@@ -109,6 +132,6 @@ ReplayOutcome replay(Game& game, const Recording& recording, const ReplayHooks& 
     }
     outcome.passes = game.passesRun;
     outcome.checksum = game.checksum();
-    outcome.message = summary(recording, outcome, checks.matchedCount());
+    outcome.message = summary(game, recording, outcome, checks.matchedCount());
     return outcome;
 }

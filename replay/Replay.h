@@ -30,7 +30,9 @@ struct ReplayHooks {
 };
 
 // The whole file, read and checked as a recording of the game of version
-// gameVersion; a file that cannot be read is a problem too.
+// gameVersion. Only a regular file of at most largestRecording bytes is
+// read: a folder, a device, a pipe (never waited on), a socket, a larger file
+// or one that cannot be read is a problem too.
 std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::path& path,
                                                         std::string_view gameVersion);
 
@@ -39,5 +41,5 @@ std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::p
 std::unique_ptr<Game> gameForReplay(const RecordingHeader& header, std::int32_t workers, Game::Display display);
 
 // Starts the run and plays every recorded pass; stops early only when the
-// window asks to close.
+// window asks to close or a signal asks the run to end, which the line says.
 ReplayOutcome replay(Game& game, const Recording& recording, const ReplayHooks& hooks = {});

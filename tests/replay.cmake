@@ -3,3 +3,13 @@
 add_executable(replay_tests replay/replay_test.cpp)
 target_link_libraries(replay_tests PRIVATE replay GTest::gtest_main)
 gtest_discover_tests(replay_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS replay)
+
+# The real program's headless replay fed hostile files, cut recordings, a
+# SIGTERM and a full disk, with no display; make_recording makes its files.
+add_executable(make_recording replay/make_recording.cpp)
+target_link_libraries(make_recording PRIVATE replay)
+add_test(NAME replay_files COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/replay/replay_files_test.sh)
+set_tests_properties(replay_files PROPERTIES
+  LABELS replay
+  TIMEOUT 600
+  ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;MAKE_RECORDING=$<TARGET_FILE:make_recording>")

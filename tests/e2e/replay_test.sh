@@ -4,7 +4,10 @@
 # workers, and in the window, every checksum matching and every playback
 # ending in the same state. The last-run file holds the same run. Then the
 # recording damaged in the ways a file gets damaged: each refused with one
-# line and status 2.
+# line and status 2; cut short anywhere, it replays up to its last complete
+# pass. (tests/replay/replay_files_test.sh feeds the replay worse.) Last, a
+# run asked to record onto a named pipe: refused in one line, the pipe left a
+# pipe, and the run played and recorded to the last-run file all the same.
 PLAY_SEED=982 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
 # shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/playing.sh"
@@ -97,7 +100,6 @@ damaged() {
 : >"$PLAY_DIR/empty"
 cp "$STAGE/Graphics/Player/maincharacter.png" "$PLAY_DIR/picture"
 head -c 30 "$recording" >"$PLAY_DIR/cut-in-header"
-head -c $((bytes - 3)) "$recording" >"$PLAY_DIR/cut-at-the-end"
 middle=$((bytes / 2))
 cp "$recording" "$PLAY_DIR/flipped"
 byte=$(od -An -tu1 -j "$middle" -N 1 "$recording" | tr -d ' ')
@@ -109,27 +111,42 @@ printf '\x63' | dd of="$PLAY_DIR/newer" bs=1 seek=21 conv=notrunc status=none # 
 damaged empty "the file is empty"
 damaged picture "not a Cinderwell recording"
 damaged cut-in-header "cut short in its header"
-damaged cut-at-the-end "cut short in its end record"
 damaged flipped "damaged"
 damaged newer "newer than this game reads"
 damaged missing "cannot be read"
 
-# Cut mid-way: of two cuts a byte apart at most one falls between two passes
-# (every pass takes three bytes at least), which replays up to there; the
-# other falls inside a pass.
-inside=0
-for cut in "$middle" $((middle + 1)); do
+# Cut mid-way, or in its end record, as a full disk or a power cut leaves it:
+# a cut between two passes or inside one, it replays up to its last complete
+# pass and says it was cut short.
+for cut in "$middle" $((middle + 1)) $((bytes - 3)); do
   head -c "$cut" "$recording" >"$PLAY_DIR/cut-$cut"
   status=$(replay --replay "$PLAY_DIR/cut-$cut" --headless)
-  if [ "$status" -eq 2 ] && grep -q "cut short in pass" "$PLAY_DIR/replay.err"; then
-    inside=$((inside + 1))
-    pass "cut at byte $cut: status 2, \"$(cat "$PLAY_DIR/replay.err")\""
-  elif [ "$status" -eq 0 ] && grep -q "cut short" "$PLAY_DIR/replay.out"; then
-    pass "cut at byte $cut, between passes: $(cat "$PLAY_DIR/replay.out")"
+  if [ "$status" -eq 0 ] && grep -q "every checksum matched.*(the run was cut short)" "$PLAY_DIR/replay.out"; then
+    pass "cut at byte $cut: $(cat "$PLAY_DIR/replay.out")"
   else
     fail "cut at byte $cut: status $status, $(cat "$PLAY_DIR/replay.out" "$PLAY_DIR/replay.err")"
   fi
 done
-if [ "$inside" -ge 1 ]; then pass "a cut inside a pass is refused"; else fail "neither cut fell inside a pass"; fi
+
+mkfifo "$PLAY_DIR/pipe"
+rm -f "$last_run"
+start_play --record "$PLAY_DIR/pipe"
+xdotool keydown d
+sleep 0.5
+xdotool keyup d
+close_and_expect_clean_exit
+if [ -p "$PLAY_DIR/pipe" ]; then pass "--record onto a pipe leaves it a pipe"; else fail "the pipe was replaced"; fi
+if [ "$(grep -c "cannot record to $PLAY_DIR/pipe: is not a regular file" "$PLAY_DIR/game.log")" -eq 1 ]; then
+  pass "--record onto a pipe is refused in one line"
+else
+  fail "--record onto a pipe: $(cat "$PLAY_DIR/game.log")"
+fi
+status=$(replay --replay "$last_run" --headless)
+if [ "$status" -eq 0 ] && grep -q "every checksum matched" "$PLAY_DIR/replay.out" &&
+  ! grep -q "cut short" "$PLAY_DIR/replay.out"; then
+  pass "the run played on and the last-run file holds it: $(cat "$PLAY_DIR/replay.out")"
+else
+  fail "the last-run file after a refused --record: status $status, $(cat "$PLAY_DIR/replay.out" "$PLAY_DIR/replay.err")"
+fi
 
 finish

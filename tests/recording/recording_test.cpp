@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -129,6 +131,53 @@ TEST(Recording, ARunCutShortBetweenPassesReadsUpToItsLastPass)
     }
 }
 
+// Stopped while a frame was being handed over (the disk full, the power
+// gone), a run leaves the first bytes of a pass or of its end: cut at any
+// byte after the header, it reads as the complete passes before the cut,
+// unfinished, the checksums among them kept.
+TEST(Recording, ARunCutAtAnyByteReadsItsCompletePasses)
+{
+    const auto passes = scriptedPlay(300);
+    const Encoded encoded = encode(header(), passes);
+    std::size_t whole = 0; // passes complete before the cut
+    for (std::size_t cut = encoded.frameEnds[0]; cut < encoded.bytes.size(); ++cut) {
+        while (whole < passes.size() && encoded.frameEnds[whole + 1] <= cut)
+            whole += 1;
+        const auto result = read(firstBytes(encoded.bytes, cut));
+        ASSERT_TRUE(std::holds_alternative<Recording>(result))
+            << "cut at byte " << cut << ": " << std::get<RecordingProblem>(result).message;
+        const Recording& recording = std::get<Recording>(result);
+        ASSERT_EQ(recording.passes.size(), whole) << "cut at byte " << cut;
+        EXPECT_FALSE(recording.finished) << "cut at byte " << cut;
+        EXPECT_TRUE(std::equal(recording.passes.begin(), recording.passes.end(), passes.begin()));
+        EXPECT_EQ(recording.checks.size(), whole >= 256 ? 1u : 0u) << "cut at byte " << cut;
+    }
+}
+
+// The most a pass frame can take, as the largest file a replay reads is
+// reckoned from it: every key and button changed, the pointer from one end
+// of its range to the other, a checksum.
+TEST(Recording, NoPassFrameIsLargerThanTheLargestReckoned)
+{
+    RecordingEncoder encoder;
+    encoder.header(header());
+    PassRecord everything;
+    everything.input.digitHeld.fill(true);
+    everything.input.aHeld = everything.input.dHeld = everything.input.wHeld = everything.input.sHeld = true;
+    everything.input.leftButtonHeld = everything.input.rightButtonHeld = true;
+    everything.spawnDue = true;
+    const std::uint64_t sum = ~std::uint64_t{0};
+    std::size_t largest = 0;
+    for (const std::int32_t x : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                                 std::numeric_limits<std::int32_t>::min()}) {
+        everything.input.mouseX = x;
+        everything.input.mouseY = x;
+        largest = std::max(largest, encoder.pass(everything, &sum).size());
+        everything.input.digitHeld[0] = !everything.input.digitHeld[0];
+    }
+    EXPECT_EQ(largest, largestPassFrame);
+}
+
 struct Damage {
     const char* name;
     std::vector<std::uint8_t> (*apply)(const Encoded&);
@@ -171,17 +220,36 @@ const Damage damages[] = {
     {"newer format", [](const Encoded& e) { return withFormat(e, recordingFormat + 1); },
      "newer than this game reads"},
     {"older format", [](const Encoded& e) { return withFormat(e, 0); }, "no longer reads"},
-    {"cut in the middle of pass 41", [](const Encoded& e) { return firstBytes(e.bytes, e.frameEnds[41] - 1); },
-     "cut short in pass 41"},
-    {"cut in the middle of a pass's checksum",
-     [](const Encoded& e) { return firstBytes(e.bytes, e.frameEnds[256] - 5); }, "cut short in pass 256"},
-    {"cut in the end record", [](const Encoded& e) { return firstBytes(e.bytes, e.bytes.size() - 3); },
-     "cut short in its end record"},
     {"a flipped byte in a pass's input", [](const Encoded& e) { return flipped(e.bytes, e.frameEnds[40] + 1); },
      "damaged at pass 41"},
     {"a flipped byte in a pass's check", [](const Encoded& e) { return flipped(e.bytes, e.frameEnds[99] - 1); },
      "damaged at pass 99"},
     {"a flipped byte in the end record", [](const Encoded& e) { return flipped(e.bytes, e.bytes.size() - 9); },
+     "damaged in its end record"},
+    {"a flipped byte in the last pass of a run without its end",
+     [](const Encoded& e) { return flipped(firstBytes(e.bytes, e.frameEnds[300]), e.frameEnds[300] - 1); },
+     "damaged at pass 300"},
+    {"an unknown flag after the last pass",
+     [](const Encoded& e) {
+         auto bytes = firstBytes(e.bytes, e.frameEnds[300]);
+         bytes.push_back(0x40);
+         return bytes;
+     },
+     "damaged at pass 301"},
+    // A cut end record must begin as the writer would have begun it.
+    {"an end record cut short that counts otherwise",
+     [](const Encoded& e) {
+         auto bytes = firstBytes(e.bytes, e.bytes.size() - 4);
+         bytes[e.frameEnds[300] + 1] ^= 0x01;
+         return bytes;
+     },
+     "damaged in its end record"},
+    {"an end record cut short in a count gone long",
+     [](const Encoded& e) {
+         auto bytes = firstBytes(e.bytes, e.bytes.size() - 4);
+         bytes[e.frameEnds[300] + 2] |= 0x80;
+         return bytes;
+     },
      "damaged in its end record"},
     {"bytes after the end",
      [](const Encoded& e) {
@@ -218,6 +286,21 @@ TEST(Recording, OneFromAnotherVersionOfTheGameIsRefusedByName)
     EXPECT_EQ(std::get<RecordingProblem>(result).message,
               "recorded by Cinderwell 9.8.7, and this is Cinderwell 9.8.8, whose world may differ: replay it with the "
               "version that made it");
+}
+
+// A shared recording's version cannot write on the terminal of the player
+// who replays it: its control characters are shown as escapes, on one line.
+TEST(Recording, AVersionOfControlCharactersIsShownEscapedOnOneLine)
+{
+    RecordingHeader head = header();
+    head.gameVersion = "9.9\x1b[2J\x1b]0;owned\x07\nnext line\r\xc2\x9b";
+    const auto result = read(encode(head, scriptedPlay(3)).bytes);
+    ASSERT_TRUE(std::holds_alternative<RecordingProblem>(result));
+    const std::string& message = std::get<RecordingProblem>(result).message;
+    EXPECT_EQ(message, "recorded by Cinderwell 9.9\\x1b[2J\\x1b]0;owned\\x07\\nnext line\\r\\u009b, and this is "
+                       "Cinderwell 9.8.7, whose world may differ: replay it with the version that made it");
+    EXPECT_TRUE(std::none_of(message.begin(), message.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }));
 }
 
 TEST(Recording, AWorldTheGameCannotShowIsRefused)
@@ -257,10 +340,13 @@ TEST(KeptRecordings, ReadAsTheGameWroteThem)
         EXPECT_TRUE(std::get<Recording>(result).finished) << name;
         EXPECT_GT(std::get<Recording>(result).passes.size(), 40u) << name;
     }
-    const auto cut = readRecording(bytesOf("cut_in_a_pass.cwrec"), "0.1.0");
-    ASSERT_TRUE(std::holds_alternative<RecordingProblem>(cut));
-    EXPECT_NE(std::get<RecordingProblem>(cut).message.find("cut short in pass"), std::string::npos)
-        << std::get<RecordingProblem>(cut).message;
+    // A run cut inside a pass, or inside its end record, reads up to the
+    // pass before.
+    for (const char* name : {"cut_in_a_pass.cwrec", "cut_in_its_end_record.cwrec"}) {
+        const auto cut = readRecording(bytesOf(name), "0.1.0");
+        ASSERT_TRUE(std::holds_alternative<Recording>(cut)) << name << ": " << std::get<RecordingProblem>(cut).message;
+        EXPECT_FALSE(std::get<Recording>(cut).finished) << name;
+    }
 }
 
 // Every kept input, the ones that once broke the reader included, is read or

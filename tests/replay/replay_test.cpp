@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -170,6 +171,75 @@ TEST(CutShortRun, ReplaysUpToItsLastCompletePass)
     EXPECT_EQ(outcome.checksum, reached);
     EXPECT_NE(outcome.message.find("cut short"), std::string::npos) << outcome.message;
     std::filesystem::remove(path);
+}
+
+// A run stopped while its last pass was being handed over leaves the first
+// bytes of that pass: cut at every byte of it (and of the end record after
+// it), the recording replays its complete passes, every checksum matching,
+// and says it was cut short, as one cut between two passes does.
+TEST(CutShortRun, CutAtAnyByteOfItsLastPassReplaysItsCompletePasses)
+{
+    // The 256th pass carries a checksum, so its frame is one of the longest.
+    constexpr std::int32_t passes = 256;
+    const auto before = temporaryFile("before-the-last-pass");
+    const auto whole = temporaryFile("whole");
+    const std::uint64_t reachedBefore = recordScriptedPlay(before, 79u, passes - 1, false);
+    const std::uint64_t reached = recordScriptedPlay(whole, 79u, passes);
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream inBefore(before, std::ios::binary);
+    const std::string bytesBefore{std::istreambuf_iterator<char>(inBefore), std::istreambuf_iterator<char>()};
+    const std::size_t lastPassStart = bytesBefore.size();
+    ASSERT_EQ(bytes.substr(0, lastPassStart), bytesBefore) << "the same run, one pass shorter";
+    std::filesystem::remove(before);
+    std::filesystem::remove(whole);
+    ASSERT_GT(bytes.size(), lastPassStart + 14) << "the last pass and the end record after it";
+
+    const auto cut = temporaryFile("cut");
+    for (std::size_t length = lastPassStart; length < bytes.size(); ++length) {
+        std::ofstream(cut, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(length));
+        auto loaded = loadRecording(cut, version);
+        ASSERT_TRUE(std::holds_alternative<Recording>(loaded))
+            << "cut at byte " << length << ": " << std::get<RecordingProblem>(loaded).message;
+        const Recording& recording = std::get<Recording>(loaded);
+        const auto game = gameForReplay(recording.header, 2, Game::Display::None);
+        const ReplayOutcome outcome = replay(*game, recording);
+        const bool lastPassWhole = recording.passes.size() == static_cast<std::size_t>(passes);
+        EXPECT_EQ(outcome.status, 0) << "cut at byte " << length << ": " << outcome.message;
+        EXPECT_EQ(outcome.passes, lastPassWhole ? passes : passes - 1) << "cut at byte " << length;
+        EXPECT_EQ(outcome.checksum, lastPassWhole ? reached : reachedBefore) << "cut at byte " << length;
+        EXPECT_NE(outcome.message.find("; the recording stops there without its end record (the run was cut short)"),
+                  std::string::npos)
+            << "cut at byte " << length << ": " << outcome.message;
+    }
+    std::filesystem::remove(cut);
+}
+
+namespace {
+
+// The request to end from outside, as the signal handler would note it.
+bool endAsked = false;
+bool endAskedNow() { return endAsked; }
+
+} // namespace
+
+// A replay ended from outside says so, and speaks of no window it never had.
+TEST_F(RecordedPlay, ASignalEndsAReplayWithALineThatSaysSo)
+{
+    const Recording recording = load(path);
+    const auto game = gameForReplay(recording.header, 2, Game::Display::None);
+    game->endRequested = endAskedNow;
+    endAsked = false;
+    ReplayHooks hooks;
+    hooks.afterPass = [](Game& played) {
+        if (played.passesRun == 99)
+            endAsked = true;
+    };
+    const ReplayOutcome outcome = replay(*game, recording, hooks);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.passes, 100) << "the pass under way when the signal came is played to its end";
+    EXPECT_NE(outcome.message.find("; ended by a signal after pass 100 of 700"), std::string::npos) << outcome.message;
+    EXPECT_EQ(outcome.message.find("window"), std::string::npos) << outcome.message;
 }
 
 // The same seed and the same input give the same world, every particle and
