@@ -109,6 +109,16 @@ start_game() {
   GAME_PID=$!
 }
 
+# game_alone: the game the test starts becomes a copy of it in
+# GAME_ALONE_DIR, with no asset file beside it, so that a file missing from
+# the folder it is started in is missing altogether.
+GAME_ALONE_DIR="$PLAY_DIR/game_alone"
+game_alone() {
+  mkdir -p "$GAME_ALONE_DIR"
+  cp "$GAME" "$GAME_ALONE_DIR/cinderwell"
+  GAME="$GAME_ALONE_DIR/cinderwell"
+}
+
 wait_for_window() {
   WINDOW_ID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Cinderwell$' | head -n 1) || true
   if [ -z "$WINDOW_ID" ]; then
