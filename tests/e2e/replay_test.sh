@@ -5,7 +5,7 @@
 # ending in the same state. The last-run file holds the same run. Then the
 # recording damaged in the ways a file gets damaged: each refused with one
 # line and status 2.
-PLAY_SEED=982 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
+PLAY_SEED=1627432 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
 # shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/playing.sh"
 
@@ -13,7 +13,7 @@ recording="$PLAY_DIR/play.cwrec"
 start_play --record "$recording"
 
 # Walk right, dig down and around, spray oil (key 5), walk back and jump, until
-# the first enemy (11.4 s after the start, for this seed) is in the world.
+# the first enemy (11.8 s after the start, for this seed) is in the world.
 xdotool keydown d
 sleep 1
 xdotool keyup d
