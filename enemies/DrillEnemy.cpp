@@ -1,5 +1,7 @@
 #include "DrillEnemy.h"
 
+#include "AssetPath.h"
+
 #include <SFML/Graphics/Image.hpp>
 
 #include <array>
@@ -30,7 +32,7 @@ std::array<std::unique_ptr<sf::Texture>, FrameCount>& enemyTextures()
 void loadFrame(Frame frame, const char* path)
 {
     sf::Image image;
-    if (!image.loadFromFile(path))
+    if (!image.loadFromFile(assetPath(path)))
         return;
     auto& texture = enemyTextures()[frame];
     if (!texture)

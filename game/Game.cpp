@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include "PassLogic.h"
+#include "RunStream.h"
 #include "SpawnRanges.h"
 #include "StateChecksum.h"
 #include "WorldArea.h"
@@ -35,17 +36,6 @@ std::uint32_t secondsNow()
     return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-// A seed of its own for each of the run's generators, all from the run's seed.
-enum class Stream : std::uint32_t { Bursts = 1, DirtShades = 2 };
-
-std::uint32_t streamSeed(std::uint32_t runSeed, Stream stream)
-{
-    std::seed_seq sequence{runSeed, static_cast<std::uint32_t>(stream)};
-    std::array<std::uint32_t, 1> seed{};
-    sequence.generate(seed.begin(), seed.end());
-    return seed[0];
-}
-
 // The player and the enemies read their images only when there is a window
 // to make textures for.
 Game::Display withImagesFor(Game::Display display)
@@ -73,8 +63,8 @@ Game::Game(std::int32_t windowWidth, std::int32_t windowHeight, const std::strin
     player = std::make_unique<Player>(worldWidth / 2, 0, startingHealth, startingAir);
     spawnXDist.max = worldWidth;
     spawnYDist.max = worldHeight;
-    rng.seed(seed);
-    burstRng.seed(streamSeed(seed, Stream::Bursts));
+    rng = runStream(seed, RunStream::Spawns);
+    burstRng = runStream(seed, RunStream::Bursts);
     publishWorld();
     spawnInterval = spawnIntervalDist(rng);
     DrillEnemy::slots = enemies.data();
@@ -147,7 +137,7 @@ void Game::run()
 
 void Game::beginRun()
 {
-    seedDirtShades(streamSeed(seed, Stream::DirtShades));
+    seedDirtShades(runStream(seed, RunStream::DirtShades));
     spawnClock.restart();
     grid->initialize();
     selectedMaterial = Material::Empty;

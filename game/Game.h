@@ -33,9 +33,9 @@ public:
     // what they do in a window (replays, tests).
     enum class Display : std::uint8_t { Window, None };
 
-    // Every generator of the run is seeded from runSeed (the terrain, the
-    // world step, the spawner, the enemies' bursts, the dirt's shades), which
-    // is drawn from the clock unless given.
+    // Every generator of the run (the terrain, the world step, the spawner,
+    // the enemies' bursts, the dirt's shades) takes a stream of its own made
+    // from runSeed (RunStream.h), which is drawn from the clock unless given.
     Game(std::int32_t windowWidth, std::int32_t windowHeight, const std::string& title, std::int32_t worldWidth,
          std::int32_t worldHeight, std::int32_t framesPerStep, std::int32_t threadCount,
          std::optional<std::uint32_t> runSeed = std::nullopt, Display display = Display::Window);

@@ -1,5 +1,6 @@
 #include "GameSound.h"
 
+#include "AssetPath.h"
 #include "FileText.h"
 #include "Game.h"
 #include "SoundBank.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <iostream>
 #include <sstream>
+#include <string>
 
 static_assert(SoundScene::enemySlots == Game::enemySlots, "the scene has a place for every enemy slot");
 
@@ -43,7 +45,7 @@ SoundSource sourceAt(const DrillEnemy& enemy, const Player& player)
 void loadClips(SoundBank& bank)
 {
     for (std::size_t clip = 0; clip < SoundBank::ClipCount; ++clip) {
-        const char* path = SoundBank::fileOf(static_cast<SoundBank::Clip>(clip));
+        const std::string path = assetPath(SoundBank::fileOf(static_cast<SoundBank::Clip>(clip)));
         const FileText file = readWholeFile(path);
         if (!file.read) {
             std::cerr << "cinderwell: cannot read sound file \"" << path << "\" (" << file.reason

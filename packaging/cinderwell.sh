@@ -1,6 +1,7 @@
 #!/bin/sh
-# Starts Cinderwell from its asset folder: the game reads Graphics/, Font/ and
-# Shaders/ relative to the working directory. Both folders are found from
+# Starts Cinderwell from its asset folder: the game reads Graphics/, Font/,
+# Shaders/ and Sounds/ from the working directory first (beside the program,
+# under lib/, they are not). Both folders are found from
 # where this script lies, so the installation works under any prefix.
 # File names given on the command line (--record, --replay) are meant from
 # the folder the game was started in, which the game learns from

@@ -1,5 +1,6 @@
 #include "Player.h"
 
+#include "AssetPath.h"
 #include "BeamRay.h"
 #include "DrillEnemy.h"
 
@@ -72,7 +73,7 @@ void loadTexture(std::optional<sf::Texture>& texture, const std::string& path)
     if (!Player::imagesWanted)
         return;
     sf::Image image;
-    if (!image.loadFromFile(path))
+    if (!image.loadFromFile(assetPath(path)))
         return;
     texture.emplace();
     texture->loadFromImage(image);

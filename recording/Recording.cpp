@@ -172,7 +172,8 @@ private:
             return problem("made in recording format " + std::to_string(*format) + ", newer than this game reads (" +
                            std::to_string(recordingFormat) + "): replay it with the version of Cinderwell that made it");
         if (*format < recordingFormat)
-            return problem("made in recording format " + std::to_string(*format) + ", which this game no longer reads");
+            return problem("made by an older version of Cinderwell (recording format " + std::to_string(*format) +
+                           "), which this version cannot replay");
         const auto versionLength = reader.fixed(1);
         const auto version = versionLength ? reader.text(static_cast<std::size_t>(*versionLength)) : std::nullopt;
         const auto seed = reader.fixed(4);

@@ -32,7 +32,10 @@
 // frame whose own check fails is damage wherever it is.
 
 inline constexpr std::string_view recordingTag = "Cinderwell recording\n";
-inline constexpr std::uint16_t recordingFormat = 1;
+// Raised whenever a seed comes to give another run, so that a recording made
+// before is refused by name rather than found to differ. Format 2: each of
+// the run's generators draws a stream of its own.
+inline constexpr std::uint16_t recordingFormat = 2;
 // A state checksum goes in after every this many passes, and at the end.
 inline constexpr std::int64_t checksumInterval = 256;
 

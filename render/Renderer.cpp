@@ -1,5 +1,6 @@
 #include "Renderer.h"
 
+#include "AssetPath.h"
 #include "AssetReport.h"
 #include "DrillEnemy.h"
 #include "FileText.h"
@@ -75,7 +76,7 @@ Renderer::Renderer(std::uint32_t windowWidth, std::uint32_t windowHeight, const 
     this->title = title;
     this->windowWidth = windowWidth;
     this->windowHeight = windowHeight;
-    icon.loadFromFile("Graphics/icon.png");
+    icon.loadFromFile(assetPath("Graphics/icon.png"));
     window = std::make_unique<sf::RenderWindow>();
     createWindow(sf::VideoMode(windowWidth, windowHeight, bitsPerPixel), sf::Style::Default);
     worldTexture.create(worldWidth, worldHeight);
@@ -134,7 +135,7 @@ void Renderer::setWindowSize(std::uint32_t width, std::uint32_t height)
 
 void Renderer::loadHud()
 {
-    loadFont("Font/ModernAntiqua.ttf");
+    loadFont(assetPath("Font/ModernAntiqua.ttf"));
     layOutWorldArea();
     layOutBars();
     loadHudImages();
@@ -185,9 +186,9 @@ void Renderer::layOutBars()
 // library says so on stderr and the game goes on.
 void Renderer::loadHudImages()
 {
-    inventoryTexture.loadFromFile("Graphics/GUI/inventory.png");
-    healthTexture.loadFromFile("Graphics/GUI/health.png");
-    airTexture.loadFromFile("Graphics/GUI/air.png");
+    inventoryTexture.loadFromFile(assetPath("Graphics/GUI/inventory.png"));
+    healthTexture.loadFromFile(assetPath("Graphics/GUI/health.png"));
+    airTexture.loadFromFile(assetPath("Graphics/GUI/air.png"));
     const HudLayout layout =
         HudLayout::forArea(worldOffsetX, worldOffsetY, windowWidth, windowHeight, worldHeight);
     showWhole(leftInventorySprite, inventoryTexture, layout.leftInventory);
@@ -205,8 +206,8 @@ void Renderer::loadShaders()
         return;
     // Nothing sets Player::simpleFlashlight: the world is drawn through the
     // full variant, and only its loss shows.
-    simpleShaderReady = loadFlashlight(simpleShader, "Shaders/flashlight-simple.sfx", false);
-    fullShaderReady = loadFlashlight(fullShader, "Shaders/flashlight.sfx", true);
+    simpleShaderReady = loadFlashlight(simpleShader, assetPath("Shaders/flashlight-simple.sfx"), false);
+    fullShaderReady = loadFlashlight(fullShader, assetPath("Shaders/flashlight.sfx"), true);
 }
 
 void Renderer::setShaderParameters(bool simple)

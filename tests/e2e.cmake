@@ -38,6 +38,8 @@ foreach(scene first_frame show_author missing_assets broken_assets inventory_swa
               closed_streams unreadable_assets signals help window)
   add_play_test(e2e_${scene} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh 180)
 endforeach()
+# Started from the source folder, an empty one, or one with a file of its own.
+add_play_test(e2e_any_folder ${CMAKE_CURRENT_SOURCE_DIR}/e2e/any_folder_test.sh 300 SOURCE=${PROJECT_SOURCE_DIR})
 
 # A plain window of another program, to hold the focus away from the game.
 add_executable(other_window e2e/other_window.cpp)

@@ -20,7 +20,7 @@ if [ "${1:-}" != --playing ]; then
 fi
 output=$2
 
-PLAY_SEED=982 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
+PLAY_SEED=1627432 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
 # shellcheck source=tests/e2e/playing.sh
 source "$root/tests/e2e/playing.sh"
 

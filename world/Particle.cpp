@@ -31,10 +31,10 @@ Color shadedDirt()
 
 } // namespace
 
-void seedDirtShades(std::uint32_t seed)
+void seedDirtShades(const Mt19937& stream)
 {
     const std::lock_guard guard(sharedShadesLock);
-    sharedShades.seed(seed);
+    sharedShades = stream;
 }
 
 DirtShadesFrom::DirtShadesFrom(Mt19937& rng) : previous(threadShades) { threadShades = &rng; }

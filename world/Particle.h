@@ -49,8 +49,9 @@ static_assert(sizeof(Particle) == 28, "a particle is seven 32-bit fields");
 // Dirt shades are drawn in a fixed order: a thread that makes dirt of its own
 // (the terrain generator) draws from its own generator while a
 // DirtShadesFrom lives on it; every other draw comes from one process-wide
-// generator (seed 5489 until a run seeds it), which the main thread alone uses.
-void seedDirtShades(std::uint32_t seed);
+// generator (seed 5489 until a run gives it its stream), which the main
+// thread alone uses.
+void seedDirtShades(const Mt19937& stream);
 class DirtShadesFrom {
 public:
     explicit DirtShadesFrom(Mt19937& rng);

@@ -2,6 +2,7 @@
 
 #include "MaterialRules.h"
 #include "PassableTags.h"
+#include "RunStream.h"
 
 #include <algorithm>
 #include <ctime>
@@ -13,13 +14,6 @@
 namespace {
 
 std::uint32_t clockSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
-
-// A stream of its own for the terrain's dirt shades, apart from its layout.
-Mt19937 shadeGenerator(std::uint32_t seed)
-{
-    std::seed_seq shades{seed, 0x5AADu};
-    return Mt19937(shades);
-}
 
 // Cells name their pool slots with 32-bit numbers, so the world holds at
 // most that many cells, and at least one.
@@ -37,10 +31,13 @@ Particle emptyParticle() { return Particle(Material::Empty, 0, 0, 0, 0, 100); }
 } // namespace
 
 ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optional<std::uint32_t> seed)
-    : rng(seed.value_or(clockSeed())), terrainRng(seed.value_or(clockSeed())),
-      terrainShadeRng(shadeGenerator(seed.value_or(clockSeed()))), width(width), height(height)
+    : width(width), height(height)
 {
     refuseSizeThatCannotBeHeld(width, height);
+    const std::uint32_t runSeed = seed.value_or(clockSeed());
+    rng = runStream(runSeed, RunStream::SinglePass);
+    terrainRng = runStream(runSeed, RunStream::Terrain);
+    terrainShadeRng = runStream(runSeed, RunStream::TerrainShades);
     const auto count = static_cast<std::size_t>(cellCount());
     cellSlots.resize(count);
     for (std::size_t i = 0; i < count; ++i)

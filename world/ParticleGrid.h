@@ -18,7 +18,8 @@
 // whose slots never move. Moving a particle exchanges two cell entries.
 class ParticleGrid {
 public:
-    // A seed makes the run reproducible; without one the generators are
+    // A seed makes the run reproducible: the grid's generators take their
+    // streams of the run with that seed (RunStream.h); without one, of a run
     // seeded from the clock. A size the world cannot hold (no cell, or more
     // cells than 32-bit slot numbers reach) throws std::invalid_argument.
     ParticleGrid(std::int32_t width, std::int32_t height, std::optional<std::uint32_t> seed = std::nullopt);

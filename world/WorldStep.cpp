@@ -3,6 +3,7 @@
 #include "MaterialRules.h"
 #include "PassableTags.h"
 #include "QuietCells.h"
+#include "RunStream.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,16 +13,15 @@
 #include <memory>
 
 WorldStep::WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed)
-    : grid(grid), cells(grid.arrays()), workers(std::max(requestedWorkers, 1)), sweepRng(seed)
+    : grid(grid), cells(grid.arrays()), workers(std::max(requestedWorkers, 1)),
+      sweepRng(runStream(seed, RunStream::Sweep))
 {
     buildBands();
     bandLeftUndone.assign(bands.size(), 0);
     actingInRow.assign(static_cast<std::size_t>(grid.height), static_cast<std::uint16_t>(std::min(grid.width, 0xFFFF)));
     bandRngs.reserve(bands.size());
-    for (std::size_t band = 0; band < bands.size(); ++band) {
-        std::seed_seq bandSeed{seed, static_cast<std::uint32_t>(band)};
-        bandRngs.emplace_back(bandSeed);
-    }
+    for (std::size_t band = 0; band < bands.size(); ++band)
+        bandRngs.push_back(runStream(seed, RunStream::Band, static_cast<std::uint32_t>(band)));
     const std::vector<std::int32_t> phaseEnds = buildSchedule();
     // One worker steps on the calling thread alone and needs no pool.
     if (workers > 1)

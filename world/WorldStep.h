@@ -45,6 +45,8 @@ public:
     // only those of the cells likely to be touched.
     static constexpr std::int32_t busyRowShare = 8;
 
+    // seed is the run's: the sweep and each band take their streams of it
+    // (RunStream.h).
     WorldStep(ParticleGrid& grid, std::int32_t requestedWorkers, std::uint32_t seed = 5489);
     ~WorldStep();
     WorldStep(const WorldStep&) = delete;

@@ -2,8 +2,10 @@
 # Started beside assets that are missing or broken, the game still plays and
 # says which file failed, once each: a shader that does not compile is named
 # too, though the graphics library's own message leaves its file out. The
-# sound plays into a file nobody reads, so that the sounds are read too.
+# sound plays into a file nobody reads, so that the sounds are read too. No
+# asset lies beside the program, so a file missing here is missing.
 source "$(dirname "$0")/playing.sh"
+game_alone
 
 broken="$PLAY_DIR/broken_assets"
 cp -r "$STAGE/Graphics" "$STAGE/Font" "$STAGE/Shaders" "$STAGE/Sounds" --target-directory="$(mkdir -p "$broken" && echo "$broken")"

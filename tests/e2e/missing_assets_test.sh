@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Started from a folder with no Graphics/, Font/ or Shaders/, the game still
-# runs: the world and the bars show (they need no files), the graphics library
-# names each missing file on stderr, the world is drawn without the
-# flashlight, and the game closes cleanly.
+# Started from a folder with no Graphics/, Font/ or Shaders/, and with none
+# beside the program either, the game still runs: the world and the bars
+# show (they need no files), the graphics library names each missing file on
+# stderr, the world is drawn without the flashlight, and the game closes
+# cleanly.
 source "$(dirname "$0")/playing.sh"
+game_alone
 
 empty="$PLAY_DIR/no_assets"
 mkdir "$empty"

@@ -5,12 +5,12 @@
 # and a second Esc sets everything going again.
 # shellcheck disable=SC2086,SC2119 # boxes are four numbers; enemy_in_sight looks about the enemy
 
-# The run's seed draws a spawn interval of 19.8 s, the first enemy coming in
-# from the left edge through the open sky, slow (0.51 cells a pass): it is in
+# The run's seed draws a spawn interval of 19.95 s, the first enemy coming in
+# from the left edge through the open sky, slow (0.52 cells a pass): it is in
 # sight for many seconds, and on time it comes long after a pause that did
 # not count.
-PLAY_SEED=813
-readonly SPAWN_INTERVAL_MS=19804
+PLAY_SEED=1374054
+readonly SPAWN_INTERVAL_MS=19951
 # shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/playing.sh"
 : "${FIND_ENEMY:?the find_enemy program}"

@@ -111,6 +111,16 @@ start_game() {
   GAME_PID=$!
 }
 
+# game_alone: the game the test starts becomes a copy of it in
+# GAME_ALONE_DIR, with no asset file beside it, so that a file missing from
+# the folder it is started in is missing altogether.
+GAME_ALONE_DIR="$PLAY_DIR/game_alone"
+game_alone() {
+  mkdir -p "$GAME_ALONE_DIR"
+  cp "$GAME" "$GAME_ALONE_DIR/cinderwell"
+  GAME="$GAME_ALONE_DIR/cinderwell"
+}
+
 wait_for_window() {
   WINDOW_ID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Cinderwell$' | head -n 1) || true
   if [ -z "$WINDOW_ID" ]; then
@@ -394,10 +404,10 @@ wait_until_landed() {
 # the enemies are the same from run to run. By default the first enemy comes
 # in only after 20 s, from the bottom edge, and needs several seconds more to
 # reach the surface: none disturbs a play-through about something else.
-# ENEMY_SEED brings one in from the left edge through the open sky 11.4 s
-# after the start, slow (0.53 cells a pass), of the kind that bursts into fire.
-readonly QUIET_SEED=676
-readonly ENEMY_SEED=982
+# ENEMY_SEED brings one in from the left edge through the open sky 11.8 s
+# after the start, slow (0.52 cells a pass), of the kind that bursts into fire.
+readonly QUIET_SEED=4275
+readonly ENEMY_SEED=1627432
 PLAY_SEED=${PLAY_SEED:-$QUIET_SEED}
 
 # start_play [ARGUMENTS...]: the game started with ARGUMENTS, landed.

@@ -8,7 +8,7 @@
 # pass. (tests/replay/replay_files_test.sh feeds the replay worse.) Last, a
 # run asked to record onto a named pipe: refused in one line, the pipe left a
 # pipe, and the run played and recorded to the last-run file all the same.
-PLAY_SEED=982 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
+PLAY_SEED=1627432 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
 # shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/playing.sh"
 
@@ -16,7 +16,7 @@ recording="$PLAY_DIR/play.cwrec"
 start_play --record "$recording"
 
 # Walk right, dig down and around, spray oil (key 5), walk back and jump, until
-# the first enemy (11.4 s after the start, for this seed) is in the world.
+# the first enemy (11.8 s after the start, for this seed) is in the world.
 xdotool keydown d
 sleep 1
 xdotool keyup d

@@ -6,6 +6,7 @@
 #include "OutlineRing.h"
 #include "PassLogic.h"
 #include "PlayControls.h"
+#include "RunStream.h"
 #include "ShutdownSignals.h"
 #include "SpawnRanges.h"
 
@@ -166,13 +167,16 @@ TEST_F(GameInWindow, ThePlayerLandsOnTheWorldTheFrameShows)
     EXPECT_TRUE(std::equal(raster, raster + 500 * 500 * 4, shown.getPixelsPtr()));
 }
 
-// The run's first draw is its spawn interval, between 10 and 20 seconds; the
-// spawn positions then span the world built.
-TEST_F(GameInWindow, TheSpawnIntervalIsTheRunsFirstDraw)
+// The first draw of the run's spawn stream is its spawn interval, between 10
+// and 20 seconds; the spawn positions then span the world built. The bursts
+// and the grid's own pass draw streams of their own, not the seed's.
+TEST_F(GameInWindow, TheSpawnIntervalIsTheFirstDrawOfTheSpawnStream)
 {
-    EXPECT_EQ(game.spawnInterval, 18148); // the first draw of 10000 .. 20000 from seed 5489
+    EXPECT_EQ(game.spawnInterval, 11732); // of 10000 .. 20000 from the spawn stream of seed 5489
     EXPECT_EQ(spawnXDist.max, 500);
     EXPECT_EQ(spawnYDist.max, 500);
+    EXPECT_TRUE(game.burstRng == runStream(runSeed, RunStream::Bursts));
+    EXPECT_TRUE(game.grid->rng == runStream(runSeed, RunStream::SinglePass));
 }
 
 TEST_F(GameInWindow, FlashlightIsOnWhereShadersWork)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A drill enemy comes in from an edge once the run's spawn interval (11.4 s
+# A drill enemy comes in from an edge once the run's spawn interval (11.8 s
 # for this seed) has passed, bores toward the player, and the beam held on it
 # bursts it into fire before it can touch the player. The window is read straight
 # from the X server (find_enemy), quick enough to follow a fast enemy.
@@ -8,7 +8,7 @@
 # from the player: it is met in the open, and a run in which it is not is a
 # failure.
 
-PLAY_SEED=982 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
+PLAY_SEED=1627432 # ENEMY_SEED in tests/e2e/playing.sh: an enemy through the open sky
 # shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/../e2e/playing.sh"
 : "${FIND_ENEMY:?the find_enemy program}"

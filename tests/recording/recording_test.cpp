@@ -219,7 +219,8 @@ const Damage damages[] = {
      "its header does not match its check"},
     {"newer format", [](const Encoded& e) { return withFormat(e, recordingFormat + 1); },
      "newer than this game reads"},
-    {"older format", [](const Encoded& e) { return withFormat(e, 0); }, "no longer reads"},
+    {"the first format", [](const Encoded& e) { return withFormat(e, 1); },
+     "made by an older version of Cinderwell (recording format 1), which this version cannot replay"},
     {"a flipped byte in a pass's input", [](const Encoded& e) { return flipped(e.bytes, e.frameEnds[40] + 1); },
      "damaged at pass 41"},
     {"a flipped byte in a pass's check", [](const Encoded& e) { return flipped(e.bytes, e.frameEnds[99] - 1); },
@@ -326,6 +327,9 @@ TEST(Recording, NoFlippedBitGoesUnnoticed)
         }
 }
 
+// The version of the game that made the recordings kept with the fuzzer.
+constexpr const char* keptVersion = "0.2.0";
+
 // Recordings the game made (the fuzzer's seeds), read as they are kept.
 TEST(KeptRecordings, ReadAsTheGameWroteThem)
 {
@@ -335,7 +339,7 @@ TEST(KeptRecordings, ReadAsTheGameWroteThem)
         return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     };
     for (const char* name : {"short_play.cwrec", "walk_dig_spray.cwrec"}) {
-        const auto result = readRecording(bytesOf(name), "0.1.0");
+        const auto result = readRecording(bytesOf(name), keptVersion);
         ASSERT_TRUE(std::holds_alternative<Recording>(result)) << name;
         EXPECT_TRUE(std::get<Recording>(result).finished) << name;
         EXPECT_GT(std::get<Recording>(result).passes.size(), 40u) << name;
@@ -343,10 +347,23 @@ TEST(KeptRecordings, ReadAsTheGameWroteThem)
     // A run cut inside a pass, or inside its end record, reads up to the
     // pass before.
     for (const char* name : {"cut_in_a_pass.cwrec", "cut_in_its_end_record.cwrec"}) {
-        const auto cut = readRecording(bytesOf(name), "0.1.0");
+        const auto cut = readRecording(bytesOf(name), keptVersion);
         ASSERT_TRUE(std::holds_alternative<Recording>(cut)) << name << ": " << std::get<RecordingProblem>(cut).message;
         EXPECT_FALSE(std::get<Recording>(cut).finished) << name;
     }
+}
+
+// A recording of an older version of the game, whose seeds gave other runs,
+// gets one line that says so.
+TEST(KeptRecordings, AnOlderVersionsRecordingSaysSo)
+{
+    std::ifstream in(std::filesystem::path(CINDERWELL_RECORDING_CORPUS) / "made_by_an_older_version.cwrec",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto result = readRecording(bytes, keptVersion);
+    ASSERT_TRUE(std::holds_alternative<RecordingProblem>(result));
+    EXPECT_EQ(std::get<RecordingProblem>(result).message,
+              "made by an older version of Cinderwell (recording format 1), which this version cannot replay");
 }
 
 // Every kept input, the ones that once broke the reader included, is read or
@@ -357,7 +374,7 @@ TEST(KeptRecordings, EveryOneIsReadOrRefused)
     for (const auto& entry : std::filesystem::directory_iterator(CINDERWELL_RECORDING_CORPUS)) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const auto result = readRecording(bytes, "0.1.0");
+        const auto result = readRecording(bytes, keptVersion);
         if (const auto* problem = std::get_if<RecordingProblem>(&result)) {
             EXPECT_FALSE(problem->message.empty()) << entry.path();
         }
@@ -372,7 +389,7 @@ TEST(Recording, APointerStepPastTheRangeIsDamage)
     std::ifstream in(std::filesystem::path(CINDERWELL_RECORDING_CORPUS) / "pointer_step_past_the_range.cwrec",
                      std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto result = readRecording(bytes, "0.1.0");
+    const auto result = readRecording(bytes, keptVersion);
     ASSERT_TRUE(std::holds_alternative<RecordingProblem>(result));
     EXPECT_NE(std::get<RecordingProblem>(result).message.find("damaged at pass"), std::string::npos)
         << std::get<RecordingProblem>(result).message;

@@ -95,7 +95,8 @@ protected:
     static void SetUpTestSuite()
     {
         path = temporaryFile("scripted-play");
-        finalChecksum = recordScriptedPlay(path, 77u, playLength);
+        // A seed whose first enemy is still about when the second comes in.
+        finalChecksum = recordScriptedPlay(path, 71u, playLength);
     }
     static void TearDownTestSuite() { std::filesystem::remove(path); }
 
@@ -280,4 +281,23 @@ TEST(StateChecksum, ChangesWithACellThePlayerAndAnEnemySlot)
     EXPECT_NE(afterPlayer, afterCell);
     game->enemies[9].heading += 0.001f;
     EXPECT_NE(game->checksum(), afterPlayer);
+}
+
+// The recordings kept with the recording fuzzer were made by this game from
+// real play, and replay in it with every checksum matching. When a seed comes
+// to give another run, they stop matching here: the recording format is then
+// raised (Recording.h), so that older recordings are refused by name, and
+// these are made again.
+TEST(KeptRecordings, ReplayInThisGameWithEveryChecksumMatching)
+{
+    for (const char* name : {"short_play.cwrec", "walk_dig_spray.cwrec"}) {
+        auto loaded = loadRecording(std::filesystem::path(CINDERWELL_RECORDING_CORPUS) / name, "0.2.0");
+        ASSERT_TRUE(std::holds_alternative<Recording>(loaded))
+            << name << ": " << std::get<RecordingProblem>(loaded).message;
+        const Recording& recording = std::get<Recording>(loaded);
+        const auto game = gameForReplay(recording.header, 2, Game::Display::None);
+        const ReplayOutcome outcome = replay(*game, recording);
+        EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.message;
+        EXPECT_EQ(outcome.passes, static_cast<std::int64_t>(recording.passes.size())) << name;
+    }
 }

@@ -1,5 +1,6 @@
 #include "GridPicture.h"
 #include "Mt19937.h"
+#include "RunStream.h"
 #include "WorldStep.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST_F(FreshWorld, GeneratedTerrainHoldsEveryKindOfGroundItWasDrawnWith)
         ASSERT_EQ(p.velX, 0);
         ASSERT_EQ(p.velY, 0);
     }
-    EXPECT_GT(seen[Material::Dirt], 150000) << "mostly ground";
+    EXPECT_GT(seen[Material::Dirt], size * size / 2) << "mostly ground";
     EXPECT_GT(seen[Material::Empty], 0) << "caves";
     EXPECT_GT(seen[Material::Sand], 0) << "sand veins are always laid";
 }
@@ -223,7 +224,7 @@ TEST(TerrainGeneration, TheSameSeedGivesTheSameTerrain)
 TEST(TerrainGeneration, TheSameSeedGivesTheSameColoursWhileTheMainThreadMakesDirt)
 {
     auto world = [](std::uint32_t seed) {
-        seedDirtShades(seed);
+        seedDirtShades(runStream(seed, RunStream::DirtShades));
         auto grid = std::make_unique<ParticleGrid>(200, 150, seed); // the second buffer is being made
         grid->initialize();
         for (int i = 0; i < 20000; ++i)

@@ -1,6 +1,7 @@
 #include "GridPicture.h"
 #include "MaterialRules.h"
 #include "Mt19937.h"
+#include "RunStream.h"
 #include "WorldStep.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ void churn(ParticleGrid& grid, std::uint32_t seed)
 std::unique_ptr<ParticleGrid> churningWorld(std::int32_t width, std::int32_t height)
 {
     auto grid = std::make_unique<ParticleGrid>(width, height, 42u);
-    seedDirtShades(42); // the dirt band's shades too come out the same
+    seedDirtShades(runStream(42, RunStream::DirtShades)); // the dirt band's shades too come out the same
     grid->initialize();
     churn(*grid, 17);
     return grid;
