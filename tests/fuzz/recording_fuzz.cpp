@@ -11,7 +11,7 @@
 
 // The version the kept recordings were made by, so that they are read to the
 // end whatever version the game has reached since.
-constexpr const char* keptVersion = "0.1.0";
+constexpr const char* keptVersion = "0.2.0";
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
