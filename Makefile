@@ -15,6 +15,7 @@ SECONDS          ?= 600
 SANITIZE_SECONDS ?= 60
 FUZZ_SECONDS     ?= 60
 RECORDING_FUZZ_SECONDS ?= 30
+SETTINGS_FUZZ_SECONDS  ?= 30
 
 # Line tables are all a sanitizer report needs to name files and lines, and
 # they build much faster than full debug information.
@@ -78,15 +79,19 @@ soak: build
 # to 256 bytes from the start: the seeds are short, and a longer input is a
 # longer run of operations. Run from its build folder, where the player finds
 # no images to load. Then the recording reader's fuzzer for
-# RECORDING_FUZZ_SECONDS, from the recordings in tests/fuzz/recording-corpus.
+# RECORDING_FUZZ_SECONDS, from the recordings in tests/fuzz/recording-corpus,
+# and the settings reader's and writer's for SETTINGS_FUZZ_SECONDS, from the
+# files in tests/fuzz/settings-corpus.
 fuzz: deps
 	cmake -S . -B build-asan $(ASAN_CONFIG)
-	cmake --build build-asan -j $(JOBS) --target world_fuzz recording_fuzz
-	mkdir -p build-asan/fuzz-corpus build-asan/fuzz-crashes build-asan/recording-corpus
+	cmake --build build-asan -j $(JOBS) --target world_fuzz recording_fuzz settings_fuzz
+	mkdir -p build-asan/fuzz-corpus build-asan/fuzz-crashes build-asan/recording-corpus build-asan/settings-corpus
 	cd build-asan && tests/world_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256 -len_control=0 -print_final_stats=1 \
 	  -artifact_prefix=fuzz-crashes/ fuzz-corpus $(CURDIR)/tests/fuzz/corpus
 	cd build-asan && tests/recording_fuzz -max_total_time=$(RECORDING_FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  -artifact_prefix=fuzz-crashes/ recording-corpus $(CURDIR)/tests/fuzz/recording-corpus
+	cd build-asan && tests/settings_fuzz -max_total_time=$(SETTINGS_FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  -artifact_prefix=fuzz-crashes/ settings-corpus $(CURDIR)/tests/fuzz/settings-corpus
 
 bench: build
 	$(BUILD)/bench/world_bench

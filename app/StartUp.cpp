@@ -34,7 +34,7 @@ void reportArgumentProblems(const CommandLineOptions& options, std::ostream& err
 SettingsFile loadPlayerSettings(std::ostream& err)
 {
     SettingsFile file = SettingsFile::load(settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
-    for (const std::string& message : file.messages)
-        err << message << '\n';
+    for (const std::string& problem : toldProblems(file.problems(), settingsProblemsTold))
+        err << file.terminalLine(problem) << '\n';
     return file;
 }

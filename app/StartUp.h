@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Settings.h"
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 
@@ -16,6 +17,7 @@ std::optional<int> answerWithoutWindow(const CommandLineOptions& options, std::o
 // stops the run, one line each.
 void reportArgumentProblems(const CommandLineOptions& options, std::ostream& err);
 
-// The settings file named by XDG_CONFIG_HOME or HOME, read, its problems
-// named on err.
+// The settings file named by XDG_CONFIG_HOME or HOME, read, its first few
+// problems named on err and then how many more.
+inline constexpr std::size_t settingsProblemsTold = 3;
 SettingsFile loadPlayerSettings(std::ostream& err);

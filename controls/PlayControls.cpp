@@ -33,12 +33,6 @@ std::string materialKeys(const KeyBindings& keys)
     return text;
 }
 
-void report(const std::optional<std::string>& problem)
-{
-    if (problem)
-        std::cerr << *problem << '\n';
-}
-
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> controlLines(const KeyBindings& keys)
@@ -65,9 +59,9 @@ std::string pausedKeysLine(const KeyBindings& keys)
 }
 
 PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const StartWindow& asked)
-    : game(game), file(std::move(settingsFile)), settings(file.settings)
+    : game(game), file(std::move(settingsFile)), settings(file.settings())
 {
-    firstStart = !file.found;
+    firstStart = !file.found();
     // The sound is made when the game runs: it starts from these.
     mute = settings.mute || game.startMuted;
     game.startMuted = mute;
@@ -84,6 +78,9 @@ PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const StartWin
     if (asked.fullscreen || (settings.fullscreen && !asked.size))
         renderer.setFullscreen(true);
     writeOverlayTexts(renderer.overlay);
+    // The terminal heard of them as the file was loaded; a player who started
+    // the game from a menu sees them here.
+    notify(file.problems());
     showOverlay(renderer);
 }
 
@@ -153,7 +150,21 @@ void PlayControls::toggleMute()
 
 void PlayControls::save()
 {
-    report(file.save(settings));
+    if (const auto problem = file.save(settings)) {
+        std::cerr << file.terminalLine(*problem) << '\n';
+        notify({*problem});
+    }
+}
+
+void PlayControls::notify(const std::vector<std::string>& problems)
+{
+    if (problems.empty() || !game.renderer)
+        return;
+    std::vector<std::string> lines = toldProblems(problems, settingsNoticeProblems);
+    // Each problem names the file; the count of the rest follows them.
+    for (std::size_t i = 0; i < lines.size() && i < settingsNoticeProblems; ++i)
+        lines[i] = file.noticeLine(lines[i]);
+    game.renderer->overlay.notice.show(std::move(lines), settingsNoticeTime);
 }
 
 void PlayControls::showOverlay(Renderer& renderer) const

@@ -7,12 +7,20 @@
 
 #include <SFML/System/Clock.hpp>
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class Game;
+
+// Problems with the settings file show in the game's top margin this long,
+// the first two of them and how many more.
+inline constexpr std::chrono::seconds settingsNoticeTime{10};
+inline constexpr std::size_t settingsNoticeProblems = 2;
+
 class PausableClock;
 class Renderer;
 struct Overlay;
@@ -50,6 +58,8 @@ private:
     void toggleFullscreen(Renderer& renderer);
     void toggleMute();
     void save();
+    // Shows problems with the settings file in the game for a few seconds.
+    void notify(const std::vector<std::string>& problems);
     void showOverlay(Renderer& renderer) const;
     void writeOverlayTexts(Overlay& overlay) const;
 

@@ -2,20 +2,19 @@
 
 #include "TextParsing.h"
 
+#include "FileText.h"
+#include "FileWriting.h"
+
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <fstream>
 #include <system_error>
 #include <utility>
-#include <unistd.h>
+#include <variant>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Far more than any settings file needs; a bigger file is not one.
-constexpr std::uintmax_t largestFile = 64 * 1024;
 constexpr std::size_t longestShownName = 40;
 constexpr std::string_view keyPrefix = "key_";
 
@@ -130,7 +129,7 @@ std::string valueText(const Settings& settings, std::string_view name)
 // One line of the file taken apart; nothing for blank and comment lines.
 struct SettingLine {
     std::string_view name;
-    std::string_view value;
+    std::string_view value; // a view into the line itself
 };
 
 std::optional<std::string> splitLine(std::string_view line, std::optional<SettingLine>& parsed)
@@ -168,12 +167,58 @@ std::vector<std::string_view> linesOf(std::string_view text)
     return lines;
 }
 
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view withoutByteOrderMark(std::string_view text)
 {
-    constexpr std::string_view mark = "\xEF\xBB\xBF";
-    if (text.starts_with(mark))
-        text.remove_prefix(mark.size());
+    if (text.starts_with(byteOrderMark))
+        text.remove_prefix(byteOrderMark.size());
     return text;
+}
+
+// The line the reader takes for name: its last line for name whose value
+// reads. When none reads, its last line for name at all, whose bad value a
+// new one may replace. Nothing when no line names it.
+std::optional<std::size_t> lineFor(const std::vector<std::string>& lines, std::string_view name)
+{
+    std::optional<std::size_t> reads;
+    std::optional<std::size_t> names;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::optional<SettingLine> line;
+        if (splitLine(lines[i], line) || !line || line->name != name)
+            continue;
+        names = i;
+        Settings scratch;
+        if (!applySetting(scratch, line->name, line->value))
+            reads = i;
+    }
+    return reads ? reads : names;
+}
+
+// The line with value in place of the one it has: what stands before and
+// after the value (spacing, a comment, a carriage return) stays.
+std::string withValue(std::string_view rawLine, std::string_view value)
+{
+    std::optional<SettingLine> line;
+    splitLine(rawLine, line);
+    const std::string_view ending = rawLine.ends_with('\r') ? "\r" : "";
+    if (!line || line->value.empty())
+        return std::string(line ? line->name : std::string_view{}) + " = " + std::string(value) + std::string(ending);
+    const auto start = static_cast<std::size_t>(line->value.data() - rawLine.data());
+    std::string rewritten(rawLine.substr(0, start));
+    rewritten += value;
+    rewritten += rawLine.substr(start + line->value.size());
+    return rewritten;
+}
+
+// Whether the line already says value, in whatever spelling ("on" for "yes").
+bool alreadySays(std::string_view rawLine, std::string_view name, std::string_view value)
+{
+    std::optional<SettingLine> line;
+    if (splitLine(rawLine, line) || !line)
+        return false;
+    Settings asWritten;
+    return !applySetting(asWritten, name, line->value) && valueText(asWritten, name) == value;
 }
 
 std::string header()
@@ -183,9 +228,22 @@ std::string header()
            "# 1, Numpad1, several of them separated by commas.\n";
 }
 
-std::string message(const fs::path& path, const std::string& text)
+// A reason from the files' room as it follows the file's name: its own
+// words ("is a folder, not a file") stand as they are, the system's
+// ("Permission denied") follow what could not be done.
+std::string failure(const std::string& what, const std::string& reason)
 {
-    return "cinderwell: " + path.string() + ": " + text;
+    return reason.starts_with("is ") ? reason : what + " (" + reason + ")";
+}
+
+// The file's text as it is now, or why it cannot be read: a name where
+// nothing is yet reads as no text at all.
+FileText currentText(const fs::path& path)
+{
+    std::error_code error;
+    if (fs::status(path, error).type() == fs::file_type::not_found)
+        return FileText{true, {}, {}};
+    return readRegularFile(path, largestSettingsFile);
 }
 
 } // namespace
@@ -209,30 +267,59 @@ SettingsRead readSettings(std::string_view text)
     return read;
 }
 
-std::string writeSettings(const Settings& settings, std::string_view previousText)
+std::vector<std::string> toldProblems(const std::vector<std::string>& problems, std::size_t howMany)
 {
-    std::vector<std::string> missing = settingNames();
-    std::string text = previousText.empty() ? header() : "";
-    for (std::string_view rawLine : linesOf(previousText)) {
-        std::optional<SettingLine> line;
-        const bool understood = !splitLine(rawLine, line) && line;
-        const auto known = understood ? std::find(missing.begin(), missing.end(), line->name) : missing.end();
-        if (known == missing.end()) {
-            text += std::string(rawLine) + "\n"; // comments, blanks, repeats stay as written
-            continue;
-        }
-        Settings asWritten;
-        const bool readable = !applySetting(asWritten, line->name, line->value);
-        const std::string wanted = valueText(settings, line->name);
-        if (readable && valueText(asWritten, line->name) == wanted)
-            text += std::string(rawLine) + "\n";
-        else
-            text += *known + " = " + wanted + "\n";
-        missing.erase(known);
+    if (problems.size() <= howMany)
+        return problems;
+    const std::size_t more = problems.size() - howMany;
+    std::vector<std::string> told(problems.begin(), problems.begin() + static_cast<std::ptrdiff_t>(howMany));
+    told.push_back("...and " + std::to_string(more) + " more " + (more == 1 ? "problem" : "problems"));
+    return told;
+}
+
+SettingsChanges changedSettings(const Settings& before, const Settings& after)
+{
+    SettingsChanges changes;
+    for (const std::string& name : settingNames()) {
+        std::string value = valueText(after, name);
+        if (value != valueText(before, name))
+            changes.emplace(name, std::move(value));
     }
-    for (const std::string& name : missing)
-        text += name + " = " + valueText(settings, name) + "\n";
-    return text;
+    return changes;
+}
+
+std::string writeSettings(std::string_view text, const SettingsChanges& changes)
+{
+    const bool marked = text.starts_with(byteOrderMark);
+    const std::string_view body = withoutByteOrderMark(text);
+    std::vector<std::string> lines;
+    for (std::string_view line : linesOf(body))
+        lines.emplace_back(line);
+    // New lines end as the file's first line does.
+    const std::string ending = !lines.empty() && lines.front().ends_with('\r') ? "\r\n" : "\n";
+    std::vector<std::string> added;
+    for (const auto& [name, value] : changes) {
+        if (const auto at = lineFor(lines, name)) {
+            if (!alreadySays(lines[*at], name, value))
+                lines[*at] = withValue(lines[*at], value);
+        } else {
+            added.push_back(name + " = " + value);
+        }
+    }
+    std::string written = marked ? std::string(byteOrderMark) : std::string();
+    if (lines.empty() && !added.empty())
+        written += header();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        written += lines[i];
+        if (i + 1 < lines.size() || body.ends_with('\n'))
+            written += '\n';
+    }
+    // A last line without its line break gets one before the new lines.
+    if (!body.empty() && !body.ends_with('\n') && !added.empty())
+        written += body.ends_with('\r') ? "\n" : ending;
+    for (const std::string& line : added)
+        written += line + ending;
+    return written;
 }
 
 std::optional<fs::path> settingsPath(const char* xdgConfigHome, const char* home)
@@ -248,81 +335,79 @@ std::optional<fs::path> settingsPath(const char* xdgConfigHome, const char* home
 SettingsFile SettingsFile::load(std::optional<fs::path> path)
 {
     SettingsFile file;
-    file.path = std::move(path);
-    if (!file.path) {
-        file.mayWrite = false;
-        file.messages.push_back("cinderwell: neither XDG_CONFIG_HOME nor HOME is set: settings are not kept");
+    file.filePath = std::move(path);
+    if (!file.filePath) {
+        file.writable = false;
+        file.loadProblems.push_back("neither XDG_CONFIG_HOME nor HOME is set: settings are not kept");
         return file;
     }
     std::error_code error;
-    const fs::file_status status = fs::status(*file.path, error);
-    if (status.type() == fs::file_type::not_found)
+    const fs::file_type type = fs::status(*file.filePath, error).type();
+    if (type == fs::file_type::not_found)
         return file;
-    file.found = true;
-    const auto refuse = [&](const std::string& why) {
-        file.mayWrite = false;
-        file.messages.push_back(message(*file.path, why + "; the defaults are used and the file is left as it is"));
+    file.wasFound = true;
+    FileText read = readRegularFile(*file.filePath, largestSettingsFile);
+    if (!read.read) {
+        file.writable = false;
+        file.loadProblems.push_back(failure("cannot be read", read.reason) +
+                                    "; the defaults are used and the file is left as it is");
         return file;
-    };
-    if (error)
-        return refuse("cannot be read (" + error.message() + ")");
-    if (status.type() != fs::file_type::regular)
-        return refuse("is not a regular file");
-    const std::uintmax_t size = fs::file_size(*file.path, error);
-    if (error || size > largestFile)
-        return refuse("is too large to be a settings file");
-    std::ifstream in(*file.path, std::ios::binary);
-    std::string contents(static_cast<std::size_t>(size), '\0');
-    if (!in.is_open() || !in.read(contents.data(), static_cast<std::streamsize>(size)))
-        return refuse("cannot be read");
-    file.text = std::move(contents);
-    SettingsRead read = readSettings(file.text);
-    file.settings = read.settings;
-    for (const std::string& problem : read.problems)
-        file.messages.push_back(message(*file.path, problem));
-    if (!read.problems.empty()) {
-        file.mayWrite = false;
-        file.messages.push_back(message(*file.path, "the rest of it is used; the game leaves the file as it is "
-                                                    "and keeps this run's changes to itself"));
     }
+    SettingsRead settings = readSettings(read.text);
+    file.lastSaved = settings.settings;
+    file.loadProblems = std::move(settings.problems);
+    return file;
+}
+
+SettingsFile SettingsFile::unkept(const Settings& settings)
+{
+    SettingsFile file;
+    file.lastSaved = settings;
+    file.writable = false;
     return file;
 }
 
 std::optional<std::string> SettingsFile::save(const Settings& wanted)
 {
-    if (!mayWrite || !path)
+    for (auto& [name, value] : changedSettings(lastSaved, wanted))
+        pending.insert_or_assign(name, std::move(value));
+    lastSaved = wanted;
+    if (!writable || !filePath || pending.empty())
         return std::nullopt;
-    std::error_code error;
-    // A settings file that is a link (a dotfiles folder) stays one: the
-    // file it points to is replaced.
-    fs::path target = *path;
-    if (fs::is_symlink(target, error))
-        target = fs::weakly_canonical(target, error);
-    fs::create_directories(target.parent_path(), error);
-    const std::string newText = writeSettings(wanted, text);
-    const fs::path temporary = target.parent_path() / (target.filename().string() + ".new-" + std::to_string(getpid()));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << newText;
-        out.flush();
-        if (!out) {
-            fs::remove(temporary, error);
-            return message(target, "cannot be written; the change holds for this run only");
-        }
-    }
-    if (found) {
-        const fs::perms permissions = fs::status(target, error).permissions();
-        if (!error)
-            fs::permissions(temporary, permissions, error);
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        const std::string why = error.message();
-        fs::remove(temporary, error);
-        return message(target, "cannot be replaced (" + why + "); the change holds for this run only");
-    }
-    text = newText;
-    found = true;
-    settings = wanted;
+    if (auto problem = writeChanges())
+        return *problem + "; the change holds for this run only";
+    pending.clear();
+    wasFound = true;
     return std::nullopt;
+}
+
+std::optional<std::string> SettingsFile::writeChanges()
+{
+    // Where the text goes: through a link, to the file it leads to.
+    const auto target = writeTargetFor(*filePath);
+    if (const auto* reason = std::get_if<std::string>(&target))
+        return failure("cannot be written", *reason);
+    std::error_code error;
+    fs::create_directories(std::get<fs::path>(target).parent_path(), error);
+    if (error)
+        return "its folder cannot be made (" + error.message() + ")";
+    const FileText now = currentText(*filePath);
+    if (!now.read)
+        return failure("cannot be read again before writing", now.reason);
+    const std::string text = writeSettings(now.text, pending);
+    if (text.size() > largestSettingsFile)
+        return "would grow larger than " + std::to_string(largestSettingsFile) + " bytes";
+    if (auto reason = writeFileAtomically(*filePath, text))
+        return failure("cannot be written", *reason);
+    return std::nullopt;
+}
+
+std::string SettingsFile::terminalLine(const std::string& problem) const
+{
+    return "cinderwell: " + (filePath ? filePath->string() + ": " : std::string()) + problem;
+}
+
+std::string SettingsFile::noticeLine(const std::string& problem) const
+{
+    return (filePath ? filePath->filename().string() + ": " : std::string()) + problem;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Notice.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,4 +17,5 @@ struct Overlay {
     std::string hintText;                                    // "F1: help"
     std::string closeHelp;                                   // "F1 or Esc: back to the game"
     std::vector<std::pair<std::string, std::string>> controls; // keys, what they do
+    Notice notice; // a few lines in the top margin for a few seconds
 };

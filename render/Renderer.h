@@ -138,6 +138,7 @@ private:
     void drawPaused();
     void drawHelp();
     void drawHelpHint();
+    void drawNotice();
     void noteHealth();
     void loadFont(const std::string& path);
     void layOutWorldArea();

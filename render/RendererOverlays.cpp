@@ -1,6 +1,6 @@
 // What the frame shows besides the original picture: the pause, the help
-// page, the first start's hint and the flash of a hit. With none of them
-// active nothing here draws, and the frame is the original one.
+// page, the first start's hint, a notice and the flash of a hit. With none
+// of them active nothing here draws, and the frame is the original one.
 
 #include "Renderer.h"
 
@@ -12,12 +12,15 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
+#include <algorithm>
+
 namespace {
 
 const sf::Color pauseDim{0, 0, 0, 160};
 const sf::Color helpDim{0, 0, 0, 235};
 const sf::Color hitRed{255, 40, 40, 190};
 const sf::Color hintColor{200, 200, 200, 255};
+const sf::Color noticeColor{255, 210, 120, 255};
 constexpr float hitEdge = 10.0f;
 constexpr unsigned titleSize = 40;
 constexpr unsigned headingSize = 18;
@@ -28,6 +31,11 @@ constexpr float controlsWhatLeft = 180.0f;
 constexpr float materialsLeft = 420.0f;
 constexpr float materialsTop = 70.0f;
 constexpr float swatchSide = 14.0f;
+// The notice's lines, in the margin above the world: as many as fit there.
+constexpr unsigned noticeSize = 14;
+constexpr float noticeSpacing = 15.0f;
+constexpr float noticeTop = 2.0f;
+constexpr float noticeRightMargin = 6.0f;
 
 sf::Color toSf(Color color)
 {
@@ -53,6 +61,8 @@ void Renderer::drawOverlays()
         drawPaused();
     if (overlay.helpHint)
         drawHelpHint();
+    if (!overlay.help)
+        drawNotice();
     if (hitFlashFramesLeft > 0)
         drawHitFlash();
 }
@@ -156,4 +166,33 @@ void Renderer::drawHelpHint()
     setHudText(text, overlay.hintText, 16,
                {static_cast<float>(worldOffsetX + worldWidth) + 18.0f, static_cast<float>(worldOffsetY) + 6.0f});
     window->draw(text);
+}
+
+// Each line from the world area's left edge, cut short with "..." where it
+// would run out of the window; lines that do not fit above the world are
+// left out.
+void Renderer::drawNotice()
+{
+    const std::vector<std::string>& lines = overlay.notice.linesForFrame();
+    if (lines.empty())
+        return;
+    sf::Text text("", font, noticeSize);
+    text.setFillColor(noticeColor);
+    const auto left = static_cast<float>(worldOffsetX);
+    const float room = static_cast<float>(windowWidth) - left - noticeRightMargin;
+    float y = noticeTop;
+    for (const std::string& line : lines) {
+        if (y + noticeSpacing > static_cast<float>(worldOffsetY))
+            break;
+        text.setString(line);
+        std::size_t kept = line.size();
+        while (text.getLocalBounds().width > room && kept > 0) {
+            const float share = room / text.getLocalBounds().width;
+            kept = std::min(kept - 1, static_cast<std::size_t>(static_cast<float>(kept) * share));
+            text.setString(line.substr(0, kept > 3 ? kept - 3 : 0) + "...");
+        }
+        text.setPosition(left, y);
+        window->draw(text);
+        y += noticeSpacing;
+    }
 }

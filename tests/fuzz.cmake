@@ -24,4 +24,10 @@ if(CINDERWELL_FUZZ)
   add_executable(recording_fuzz fuzz/recording_fuzz.cpp)
   target_link_libraries(recording_fuzz PRIVATE recording)
   target_link_options(recording_fuzz PRIVATE -fsanitize=fuzzer)
+  # The settings reader's and writer's: any bytes, read, and a change written
+  # into them as settings_round_trip promises.
+  add_executable(settings_fuzz fuzz/settings_fuzz.cpp)
+  target_include_directories(settings_fuzz PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
+  target_link_libraries(settings_fuzz PRIVATE controls)
+  target_link_options(settings_fuzz PRIVATE -fsanitize=fuzzer)
 endif()

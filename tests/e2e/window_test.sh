@@ -56,7 +56,8 @@ xdotool windowfocus --sync "$WINDOW_ID"
 xdotool key F11
 if window_sized 1000x750; then pass "F11 again: back to 1000x750"; else fail "F11 did not bring the window back"; fi
 if kept 'fullscreen = no'; then pass "the window is kept"; else fail "the settings do not say fullscreen = no"; fi
-if grep -qx 'window = 800x600' "$SETTINGS_FILE"; then pass "the size from the command line is not kept"; else fail "the settings hold $(grep '^window' "$SETTINGS_FILE")"; fi
+# Only what the player changed is written: full screen, and no window size.
+if ! grep -q '^window' "$SETTINGS_FILE"; then pass "the size from the command line is not kept"; else fail "the settings hold $(grep '^window' "$SETTINGS_FILE")"; fi
 
 close_and_expect_clean_exit
 finish

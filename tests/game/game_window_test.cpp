@@ -20,10 +20,14 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <queue>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -391,9 +395,9 @@ TEST(GameLifetime, DestructionWithdrawsTheSharedPointers)
 // hold its spawn clock and show the help; the focus is left out of it.
 TEST_F(GameInWindow, PauseAndHelpKeysReachTheGameAndTheFrame)
 {
-    SettingsFile file = SettingsFile::load(std::nullopt);
-    file.settings.pauseOnFocusLoss = false;
-    PlayControls controls(game, std::move(file));
+    Settings settings;
+    settings.pauseOnFocusLoss = false;
+    PlayControls controls(game, SettingsFile::unkept(settings));
     Renderer& renderer = *game.renderer;
 
     EXPECT_TRUE(controls.update(renderer, game.spawnClock));
@@ -413,6 +417,34 @@ TEST_F(GameInWindow, PauseAndHelpKeysReachTheGameAndTheFrame)
     EXPECT_TRUE(controls.update(renderer, game.spawnClock));
     EXPECT_FALSE(game.spawnClock.held());
     EXPECT_FALSE(renderer.overlay.paused || renderer.overlay.help);
+}
+
+// A settings file with problems shows them in the margin above the world,
+// the first two and how many more, from the first frame for a few seconds.
+TEST_F(GameInWindow, SettingsProblemsShowInTheMarginForAFewSeconds)
+{
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("cinderwell-notice-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "settings.ini";
+    std::ofstream(path) << "jmp = W\nvolume = loud\nmute = maybe\n[keys]\nkey_jump = Up\n";
+    PlayControls controls(game, SettingsFile::load(path));
+    std::filesystem::remove_all(folder);
+    Renderer& renderer = *game.renderer;
+    const std::vector<std::string> expected{"settings.ini: line 1: unknown setting 'jmp'",
+                                            "settings.ini: line 2: bad value 'loud' for volume: expected a whole "
+                                            "number from 0 to 100",
+                                            "...and 2 more problems"};
+    EXPECT_EQ(renderer.overlay.notice.lines(), expected);
+    EXPECT_EQ(game.keys.of(Action::Jump), std::vector<sf::Keyboard::Key>{sf::Keyboard::Up}) << "the rest is used";
+
+    const auto firstFrame = Notice::Clock::now();
+    EXPECT_EQ(renderer.overlay.notice.linesForFrame(firstFrame), expected);
+    renderer.drawFrame(); // the notice draws
+    EXPECT_EQ(renderer.overlay.notice.linesForFrame(firstFrame + settingsNoticeTime - std::chrono::milliseconds(1)),
+              expected);
+    EXPECT_TRUE(renderer.overlay.notice.linesForFrame(firstFrame + settingsNoticeTime).empty());
+    EXPECT_TRUE(renderer.overlay.notice.lines().empty()) << "gone for good";
 }
 
 TEST_F(GameInWindow, WithoutControlsNothingOfThePauseShows)
