@@ -1,5 +1,6 @@
 #include "FileText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -79,10 +80,14 @@ FileText readRegularFile(const std::filesystem::path& path, std::size_t maxBytes
         result.reason = tooLargeReason(maxBytes);
     } else {
         // The size may have changed since: read at most one byte more than
-        // allowed, which tells a file grown too large.
-        result.text.resize(maxBytes + 1);
+        // allowed, which tells a file grown too large. Room is made for the
+        // size the file has, and more only if it grows while it is read.
+        const std::size_t mostRead = maxBytes + 1;
+        result.text.resize(std::min(static_cast<std::size_t>(status.st_size) + 1, mostRead));
         std::size_t total = 0;
-        while (total < result.text.size()) {
+        while (total < mostRead) {
+            if (total == result.text.size())
+                result.text.resize(std::min(result.text.size() * 2, mostRead));
             const ssize_t count = ::read(fd, result.text.data() + total, result.text.size() - total);
             if (count < 0 && errno == EINTR)
                 continue;

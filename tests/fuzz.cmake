@@ -24,4 +24,8 @@ if(CINDERWELL_FUZZ)
   add_executable(recording_fuzz fuzz/recording_fuzz.cpp)
   target_link_libraries(recording_fuzz PRIVATE recording)
   target_link_options(recording_fuzz PRIVATE -fsanitize=fuzzer)
+  # The save reader's: any bytes as a save file, or as the state inside one.
+  add_executable(save_fuzz fuzz/save_fuzz.cpp)
+  target_link_libraries(save_fuzz PRIVATE save grid_invariants)
+  target_link_options(save_fuzz PRIVATE -fsanitize=fuzzer)
 endif()

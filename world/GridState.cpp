@@ -297,6 +297,9 @@ bool ParticleGrid::load(StateReader& in)
         if (((tag & tagSettledBit) != 0) != isSettled(p) || ((tag & tagRestingBit) != 0) != resting ||
             (tag & tagMarkBit) != firstMark)
             return in.fail("the tag of cell " + std::to_string(cell) + " does not tell its particle");
+        // Only a cell due for a repaint may show other than its particle.
+        if ((tag & tagStaleBit) == 0 && !(cells.raster[cell] == Color{}))
+            return in.fail("the raster of cell " + std::to_string(cell) + " is not its particle's colour");
         cells.raster[cell] = exclusiveOr(cells.raster[cell], p.color);
     }
     if (!materials.allTaken() || !longLives.allTaken())

@@ -293,6 +293,7 @@ TEST(GridState, AWorldWhoseBytesLieIsRefusedWithTheReason)
         {"a resting tag taken off", tags + 5, 0x00, "does not tell"},
         {"a step mark of its own", tags + 7, 0xC0, "does not tell"},
         {"a life byte with no life told", lives + 2, 0xFF, "not told"},
+        {"a raster entry not its particle's", slots - cells + 9, 0x01, "raster of cell 9"},
         {"a slot named twice", slots + 1, 0x00, "twice"},
         {"a slot outside the pool", slots + 4, 0x7E, "outside"},
         {"a row mark of no meaning", rowMarks + 1, 0x04, "row mark"},
