@@ -16,6 +16,7 @@ SANITIZE_SECONDS ?= 60
 FUZZ_SECONDS     ?= 60
 RECORDING_FUZZ_SECONDS ?= 30
 SETTINGS_FUZZ_SECONDS  ?= 30
+SAVE_FUZZ_SECONDS      ?= 30
 
 # Line tables are all a sanitizer report needs to name files and lines, and
 # they build much faster than full debug information.
@@ -79,19 +80,23 @@ soak: build
 # to 256 bytes from the start: the seeds are short, and a longer input is a
 # longer run of operations. Run from its build folder, where the player finds
 # no images to load. Then the recording reader's fuzzer for
-# RECORDING_FUZZ_SECONDS, from the recordings in tests/fuzz/recording-corpus,
-# and the settings reader's and writer's for SETTINGS_FUZZ_SECONDS, from the
-# files in tests/fuzz/settings-corpus.
+# RECORDING_FUZZ_SECONDS, from the recordings in tests/fuzz/recording-corpus;
+# the settings reader's and writer's for SETTINGS_FUZZ_SECONDS, from the
+# files in tests/fuzz/settings-corpus; then the save reader's for
+# SAVE_FUZZ_SECONDS, from seeds the game saves itself into
+# build-asan/save-corpus.
 fuzz: deps
 	cmake -S . -B build-asan $(ASAN_CONFIG)
-	cmake --build build-asan -j $(JOBS) --target world_fuzz recording_fuzz settings_fuzz
-	mkdir -p build-asan/fuzz-corpus build-asan/fuzz-crashes build-asan/recording-corpus build-asan/settings-corpus
+	cmake --build build-asan -j $(JOBS) --target world_fuzz recording_fuzz settings_fuzz save_fuzz
+	mkdir -p build-asan/fuzz-corpus build-asan/fuzz-crashes build-asan/recording-corpus build-asan/settings-corpus build-asan/save-corpus
 	cd build-asan && tests/world_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=256 -len_control=0 -print_final_stats=1 \
 	  -artifact_prefix=fuzz-crashes/ fuzz-corpus $(CURDIR)/tests/fuzz/corpus
 	cd build-asan && tests/recording_fuzz -max_total_time=$(RECORDING_FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  -artifact_prefix=fuzz-crashes/ recording-corpus $(CURDIR)/tests/fuzz/recording-corpus
 	cd build-asan && tests/settings_fuzz -max_total_time=$(SETTINGS_FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  -artifact_prefix=fuzz-crashes/ settings-corpus $(CURDIR)/tests/fuzz/settings-corpus
+	cd build-asan && CINDERWELL_SAVE_SEEDS=save-corpus tests/save_fuzz -max_total_time=$(SAVE_FUZZ_SECONDS) \
+	  -max_len=262144 -print_final_stats=1 -artifact_prefix=fuzz-crashes/ save-corpus
 
 bench: build
 	$(BUILD)/bench/world_bench
@@ -99,6 +104,7 @@ bench: build
 	$(BUILD)/bench/clip_bench
 	cd $(BUILD) && $(CURDIR)/tests/e2e/with_xvfb.sh bench/frame_bench app
 	$(BUILD)/bench/close_bench
+	$(BUILD)/bench/save_bench
 
 run: build
 	@if [ -z "$$DISPLAY" ]; then echo "make run: no display (DISPLAY is not set); start the game on a desktop."; exit 1; fi

@@ -1,5 +1,7 @@
 #include "RunOptions.h"
 
+#include "StateFolder.h"
+
 std::optional<std::string> conflictOf(const RunOptions& options)
 {
     if (options.headless && !options.replay)
@@ -11,14 +13,10 @@ std::optional<std::string> conflictOf(const RunOptions& options)
 
 std::optional<std::filesystem::path> lastRunPath(const char* stateHome, const char* home)
 {
-    std::filesystem::path base;
-    if (stateHome != nullptr && std::filesystem::path(stateHome).is_absolute())
-        base = stateHome;
-    else if (home != nullptr && *home != '\0')
-        base = std::filesystem::path(home) / ".local" / "state";
-    else
+    const auto folder = gameStateFolder(stateHome, home);
+    if (!folder)
         return std::nullopt;
-    return base / "cinderwell" / "last-run.cwrec";
+    return *folder / "last-run.cwrec";
 }
 
 RunOptions fromCallerFolder(RunOptions options, const char* callerFolder)

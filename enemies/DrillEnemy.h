@@ -2,6 +2,8 @@
 
 #include "Mt19937.h"
 #include "ParticleGrid.h"
+#include "StateReader.h"
+#include "StateWriter.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -42,6 +44,11 @@ public:
     void explode();
     // Alternates the animation frame and places the sprite on the body centre.
     void updateSprite(std::int32_t offsetX, std::int32_t offsetY);
+
+    // The slot whole: place, exact position, speed, turn rate, health,
+    // heading, kind, animation frame and the sprite's place and turn.
+    void save(StateWriter& out) const;
+    bool load(StateReader& in);
 
     std::int32_t x;
     std::int32_t y;

@@ -137,6 +137,11 @@ void Game::run()
 
 void Game::beginRun()
 {
+    // A loaded run goes on where it was: its clock counts on from there.
+    if (stateLoaded) {
+        spawnClock.resume();
+        return;
+    }
     seedDirtShades(runStream(seed, RunStream::DirtShades));
     spawnClock.restart();
     grid->initialize();

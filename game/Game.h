@@ -77,6 +77,19 @@ public:
     // Every live enemy's turn: drill, count beam marks, steer, move.
     void moveEnemies();
 
+    // The run's whole state, everything that decides what happens next: the
+    // world, the step, the player, every enemy slot, the spawn clock and
+    // interval, every generator (the dirt's shades included), the seed, the
+    // passes run and the kind of step. A game that loads one goes on
+    // exactly as the saved game would have; its beginRun starts nothing
+    // anew. A failed load leaves a game to be thrown away.
+    void saveState(StateWriter& out);
+    bool loadState(StateReader& in);
+    bool stateLoaded = false;
+    // No state of a game with a world of this size takes more bytes: what a
+    // reader may allocate for one.
+    static std::size_t largestStateFor(std::int32_t worldWidth, std::int32_t worldHeight);
+
     // First of all: whether images are read is settled before any is.
     Display display;
     bool showAuthor = false;

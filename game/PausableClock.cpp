@@ -31,6 +31,12 @@ sf::Time PausableClock::restart()
     return elapsed;
 }
 
+void PausableClock::restartAt(sf::Time elapsed)
+{
+    counted = elapsed;
+    runningSince = now();
+}
+
 void PausableClock::hold()
 {
     if (isHeld)

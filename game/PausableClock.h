@@ -16,6 +16,9 @@ public:
     // Starts counting from zero again (still held if it was); returns the
     // time counted until now.
     sf::Time restart();
+    // Counts on from elapsed, as if that much had been counted until now
+    // (still held if it was): the clock of a run taken up again.
+    void restartAt(sf::Time elapsed);
     void hold();
     void resume();
     bool held() const { return isHeld; }

@@ -4,6 +4,8 @@
 #include "Material.h"
 #include "Mt19937.h"
 #include "ParticleGrid.h"
+#include "StateReader.h"
+#include "StateWriter.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -48,6 +50,12 @@ public:
     void updateSprites(std::int32_t offsetX, std::int32_t offsetY, std::int32_t mouseX, std::int32_t mouseY,
                        float angleDegrees);
     void setFacingLeft(bool left);
+
+    // Everything of the player that changes in a run: body, steps, health,
+    // air, depth, liquid, pose, facing, the sprites' places and the aim, and
+    // the generator of its tools. Loading leaves the textures as they are.
+    void save(StateWriter& out) const;
+    bool load(StateReader& in);
 
     // A texture needs the graphics driver, so one is made only for an image
     // that loaded; without the image files the player needs no display.

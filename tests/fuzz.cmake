@@ -30,4 +30,8 @@ if(CINDERWELL_FUZZ)
   target_include_directories(settings_fuzz PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
   target_link_libraries(settings_fuzz PRIVATE controls)
   target_link_options(settings_fuzz PRIVATE -fsanitize=fuzzer)
+  # The save reader's: any bytes as a save file, or as the state inside one.
+  add_executable(save_fuzz fuzz/save_fuzz.cpp)
+  target_link_libraries(save_fuzz PRIVATE save grid_invariants)
+  target_link_options(save_fuzz PRIVATE -fsanitize=fuzzer)
 endif()

@@ -5,6 +5,11 @@ add_executable(game_tests game/pass_logic_test.cpp)
 target_link_libraries(game_tests PRIVATE game GTest::gtest_main)
 gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
 
+# A run saved and loaded goes on as it would have without saving.
+add_executable(state_round_trip_tests game/state_round_trip_test.cpp)
+target_link_libraries(state_round_trip_tests PRIVATE game grid_invariants GTest::gtest_main)
+gtest_discover_tests(state_round_trip_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game TIMEOUT 600)
+
 add_executable(game_window_tests game/game_window_test.cpp)
 target_link_libraries(game_window_tests PRIVATE app GTest::gtest_main)
 add_test(NAME game_window_tests COMMAND ${with_xvfb} $<TARGET_FILE:game_window_tests>

@@ -27,7 +27,8 @@ declare -A below=(
   [game]="render audio recording keys"
   [controls]="game"
   [replay]="game"
-  [app]="controls replay"
+  [save]="game"
+  [app]="controls replay save"
 )
 standard_only="world files recording clips"
 

@@ -37,6 +37,18 @@ void seedDirtShades(const Mt19937& stream)
     sharedShades = stream;
 }
 
+Mt19937 dirtShadesNow()
+{
+    const std::lock_guard guard(sharedShadesLock);
+    return sharedShades;
+}
+
+void restoreDirtShades(const Mt19937& shades)
+{
+    const std::lock_guard guard(sharedShadesLock);
+    sharedShades = shades;
+}
+
 DirtShadesFrom::DirtShadesFrom(Mt19937& rng) : previous(threadShades) { threadShades = &rng; }
 
 DirtShadesFrom::~DirtShadesFrom() { threadShades = previous; }

@@ -52,6 +52,10 @@ static_assert(sizeof(Particle) == 28, "a particle is seven 32-bit fields");
 // generator (seed 5489 until a run gives it its stream), which the main
 // thread alone uses.
 void seedDirtShades(const Mt19937& stream);
+// The process-wide generator as it stands, and setting it so: a saved run
+// goes on with the shades it would have drawn.
+Mt19937 dirtShadesNow();
+void restoreDirtShades(const Mt19937& shades);
 class DirtShadesFrom {
 public:
     explicit DirtShadesFrom(Mt19937& rng);

@@ -72,7 +72,12 @@ ParticleGrid::ParticleGrid(std::int32_t width, std::int32_t height, std::optiona
 
 ParticleGrid::~ParticleGrid() { waitForTerrain(); }
 
-void ParticleGrid::startTerrain() { generatorThread = std::thread(&ParticleGrid::generateTerrain, this); }
+void ParticleGrid::startTerrain()
+{
+    // The generator is not running: every start follows a wait.
+    (fillingA ? startOfA : startOfB) = {terrainRng, terrainShadeRng};
+    generatorThread = std::thread(&ParticleGrid::generateTerrain, this);
+}
 
 void ParticleGrid::waitForTerrain()
 {

@@ -6,6 +6,8 @@
 #include "MaterialRules.h"
 #include "Mt19937.h"
 #include "Particle.h"
+#include "StateReader.h"
+#include "StateWriter.h"
 
 #include <array>
 #include <cstdint>
@@ -245,6 +247,20 @@ public:
     // Waits for a terrain generation in progress, if any.
     void waitForTerrain();
 
+    // ---- Saving ----
+    //
+    // Everything that decides the world's future: every cell's record, the
+    // cell index, the cells' bytes (tags with their step marks, life bytes),
+    // the row marks, the raster (the beam's marks live in it), where the
+    // terrain stands, and the generators. The terrain buffers are not
+    // written out: they are made again on loading from the generators' state
+    // at the start of the buffer being read, which gives them exactly.
+    // Waits for the terrain generator first, so that both buffers are whole.
+    void save(StateWriter& out);
+    // Takes in a world saved by a grid of the same size, or fails with the
+    // reason in `in` and leaves the grid to be thrown away.
+    bool load(StateReader& in);
+
     std::array<IntRange, 9> veinOdds{};
     IntRange lifeDist{20, 100};
     IntRange veinCountDist{1, 5};
@@ -265,6 +281,14 @@ public:
     bool fillingA = true;
     std::int32_t rowsUsed = 0;
     std::thread generatorThread;
+    // The terrain generators as each buffer's generation began: what makes
+    // that buffer again.
+    struct TerrainStart {
+        Mt19937 layout;
+        Mt19937 shades;
+    };
+    TerrainStart startOfA;
+    TerrainStart startOfB;
 
 private:
     // The step works on the arrays themselves, through arrays().
@@ -291,6 +315,9 @@ private:
     void refreshStaleColors(std::int32_t firstCell, std::int32_t endCell);
     void refreshColors(std::int32_t firstCell, std::int32_t endCell, bool onlyStale);
     void startTerrain();
+    // Makes both buffers again from startOfA / startOfB, the one being read
+    // first, as the generator made them.
+    void remakeTerrain();
     void copyTerrainRow(const std::vector<Particle>& source, std::int32_t sourceRow, std::int32_t worldRow);
 
     std::vector<std::int32_t> cellSlots; // row-major: pool slot of each cell

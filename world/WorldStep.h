@@ -3,6 +3,8 @@
 #include "Mt19937.h"
 #include "ParticleGrid.h"
 #include "PhasedPool.h"
+#include "StateReader.h"
+#include "StateWriter.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,6 +56,13 @@ public:
 
     // Runs one step; returns when every worker has finished it.
     void run();
+
+    // What the step carries from one step to the next: the bands'
+    // generators, the sweep's, and how busy each row was. The bands are cut
+    // by the world's height alone, so a step of any worker count takes in
+    // what one of any other saved.
+    void save(StateWriter& out) const;
+    bool load(StateReader& in);
 
     std::int32_t workerCount() const { return workers; }
     // The threads that work a step, the calling one included: one per

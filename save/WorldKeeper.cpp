@@ -1,0 +1,181 @@
+#include "WorldKeeper.h"
+
+#include "FileMoving.h"
+#include "FileText.h"
+#include "FileWriting.h"
+#include "StateFolder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view asText(std::span<const std::uint8_t> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::span<const std::uint8_t> asBytes(std::string_view text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// What is at a path, following links: nothing, a regular file, or something
+// else (a folder, a device) or a reason it cannot be told.
+enum class Found { Nothing, File, Other };
+
+Found whatIsAt(const fs::path& path, std::string& reason)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT)
+            return Found::Nothing;
+        reason = std::error_code(errno, std::generic_category()).message();
+        return Found::Other;
+    }
+    if (S_ISREG(status.st_mode))
+        return Found::File;
+    reason = S_ISDIR(status.st_mode) ? "is a folder, not a file" : "is not a regular file";
+    return Found::Other;
+}
+
+} // namespace
+
+std::optional<fs::path> worldSavePath(const char* stateHome, const char* home)
+{
+    const auto folder = gameStateFolder(stateHome, home);
+    if (!folder)
+        return std::nullopt;
+    return *folder / "world.save";
+}
+
+std::vector<std::uint8_t> saveFileOf(Game& game, std::string_view gameVersion)
+{
+    StateWriter state;
+    game.saveState(state);
+    return encodeSave(state.written(), gameVersion);
+}
+
+std::optional<std::string> loadSavedState(Game& game, const SavedState& saved)
+{
+    StateReader in(saved.state);
+    if (game.loadState(in))
+        return std::nullopt;
+    return in.problem();
+}
+
+WorldKeeper::WorldKeeper(std::optional<fs::path> path, std::string gameVersion, std::size_t largestState,
+                         std::ostream& lines)
+    : where(std::move(path)), version(std::move(gameVersion)), largest(largestState), lines(lines)
+{
+}
+
+fs::path WorldKeeper::previousPath() const
+{
+    fs::path previous = where.value_or(fs::path());
+    previous += ".previous";
+    return previous;
+}
+
+std::optional<SavedState> WorldKeeper::takeUp()
+{
+    if (!where)
+        return std::nullopt;
+    std::string reason;
+    const Found found = whatIsAt(*where, reason);
+    if (found == Found::Nothing)
+        return std::nullopt;
+    if (found == Found::Other) {
+        lines << "cinderwell: " << where->string() << ": " << reason
+              << "; it is left as it is, a new world begins, and this run's world is not kept\n";
+        where.reset();
+        return std::nullopt;
+    }
+    const FileText file = readRegularFile(*where, largestSaveFile(largest));
+    if (!file.read) {
+        // A file too large for any save is no save; one that cannot be read
+        // at all is not the game's to move.
+        if (file.reason.starts_with("is larger than")) {
+            setAside("is no Cinderwell save: it " + file.reason);
+            return std::nullopt;
+        }
+        lines << "cinderwell: " << where->string() << ": " << file.reason
+              << "; it is left as it is, a new world begins, and this run's world is not kept\n";
+        where.reset();
+        return std::nullopt;
+    }
+    auto decoded = decodeSave(asBytes(file.text), largest);
+    if (auto* problem = std::get_if<SaveProblem>(&decoded)) {
+        setAside(problem->message);
+        return std::nullopt;
+    }
+    return std::move(std::get<SavedState>(decoded));
+}
+
+void WorldKeeper::refuse(const std::string& reason)
+{
+    setAside("is damaged: its world cannot be taken up (" + reason + ")");
+}
+
+void WorldKeeper::setAside(const std::string& problem)
+{
+    fs::path stem = *where;
+    stem += ".damaged";
+    const auto moved = moveToFreeName(*where, stem);
+    if (const auto* kept = std::get_if<fs::path>(&moved)) {
+        lines << "cinderwell: " << where->string() << ": " << problem << "; it is kept as " << kept->string()
+              << " and a new world begins\n";
+        beginNewWorld();
+        return;
+    }
+    lines << "cinderwell: " << where->string() << ": " << problem << "; it cannot be moved aside ("
+          << std::get<std::string>(moved) << "), so it is left as it is, a new world begins, and this run's world is not kept\n";
+    where.reset();
+}
+
+// The save there is, copied whole to world.save.previous before a new
+// world's first save replaces it.
+bool WorldKeeper::keepPrevious()
+{
+    std::string reason;
+    if (whatIsAt(*where, reason) == Found::Nothing)
+        return true;
+    const FileText old = readRegularFile(*where, largestSaveFile(largest));
+    std::optional<std::string> problem;
+    if (!old.read)
+        problem = old.reason;
+    else
+        problem = writeFileAtomically(previousPath(), old.text);
+    if (!problem)
+        return true;
+    lines << "cinderwell: " << previousPath().string() << ": the last world cannot be kept here (" << *problem
+          << "); it stays in " << where->string() << " and this run's world is not saved\n";
+    return false;
+}
+
+bool WorldKeeper::save(Game& game)
+{
+    if (!where)
+        return false;
+    std::error_code error;
+    fs::create_directories(where->parent_path(), error);
+    if (newWorldUnsaved && !keepPrevious())
+        return false;
+    const std::vector<std::uint8_t> file = saveFileOf(game, version);
+    std::optional<std::string> problem;
+    if (file.empty())
+        problem = "no memory to compress it";
+    else
+        problem = writeFileAtomically(*where, asText(file));
+    if (problem) {
+        lines << "cinderwell: " << where->string() << ": the world cannot be saved (" << *problem
+              << "); the last save stays as it was\n";
+        return false;
+    }
+    newWorldUnsaved = false;
+    return true;
+}
