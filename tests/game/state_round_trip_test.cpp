@@ -128,7 +128,7 @@ std::int32_t liveEnemies(const Game& game)
 }
 
 // Landed, the player's ground turns into a deep pool; it swims up and down,
-// and fire is laid on its body now and then.
+// and fire is laid over and about its body now and then.
 PassRecord swimmingPass(Game& game, std::int32_t i)
 {
     Player& player = *game.player;
@@ -138,8 +138,9 @@ PassRecord swimmingPass(Game& game, std::int32_t i)
                 if (game.grid->contains(x, y))
                     game.grid->setParticle(Particle(Material::Water, x, y, 0, 0, 100));
     if (i > 60 && i % 9 == 0)
-        for (std::int32_t k = 0; k < 6; ++k)
-            game.grid->setParticle(Particle(Material::Fire, player.x + 2 * k, player.y + 10 + k, 0, -1, 50));
+        for (std::int32_t y = player.y - Player::halfHeight - 1; y <= player.y + Player::halfHeight; y += 3)
+            for (std::int32_t x = player.x - Player::halfWidth - 1; x <= player.x + Player::halfWidth; x += 3)
+                game.grid->setParticle(Particle(Material::Fire, x, y, 0, -1, 50));
     PassRecord pass;
     pointAtPlayer(game, pass.input, -30, 20);
     pass.input.wHeld = i % 40 < 4;

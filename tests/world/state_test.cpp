@@ -160,7 +160,7 @@ BusyWorld busyWorld(std::int32_t width, std::int32_t height)
 {
     BusyWorld world{std::make_unique<ParticleGrid>(width, height, 77u), nullptr};
     ParticleGrid& grid = *world.grid;
-    seedDirtShades(77);
+    seedDirtShades(Mt19937(77));
     grid.initialize();
     world.step = std::make_unique<WorldStep>(grid, 2, 77u);
     Mt19937 rng(3);
