@@ -68,6 +68,23 @@ std::optional<std::string> loadSavedState(Game& game, const SavedState& saved)
     return in.problem();
 }
 
+// The new world is made by a game of its own without a window, begun as
+// every run begins, and its state taken over whole.
+bool renewWorld(Game& game, std::uint32_t seed)
+{
+    StateWriter state;
+    {
+        Game fresh(800, 600, "Cinderwell", game.grid->width, game.grid->height, game.framesPerStep, game.threadCount, seed,
+                   Game::Display::None);
+        fresh.beginRun();
+        fresh.saveState(state);
+    }
+    StateReader in(state.written());
+    game.stateLoaded = false;
+    game.quit = false;
+    return game.loadState(in);
+}
+
 WorldKeeper::WorldKeeper(std::optional<fs::path> path, std::string gameVersion, std::size_t largestState,
                          std::ostream& lines)
     : where(std::move(path)), version(std::move(gameVersion)), largest(largestState), lines(lines)

@@ -39,6 +39,10 @@ foreach(scene first_frame show_author missing_assets broken_assets inventory_swa
   add_play_test(e2e_${scene} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh 180)
 endforeach()
 
+# The world kept between runs: closed and taken up again, N and --new, a
+# signal, a folder that cannot be written and a damaged save.
+add_play_test(e2e_save ${CMAKE_CURRENT_SOURCE_DIR}/e2e/save_test.sh 300)
+
 # A plain window of another program, to hold the focus away from the game.
 add_executable(other_window e2e/other_window.cpp)
 target_link_libraries(other_window PRIVATE X11::X11)
