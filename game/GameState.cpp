@@ -109,6 +109,8 @@ bool Game::loadState(StateReader& in)
     // have been made and gone meanwhile (a new world made aside).
     publishWorld();
     DrillEnemy::slots = enemies.data();
+    Player::imagesWanted = display == Display::Window;
+    DrillEnemy::imagesWanted = display == Display::Window;
     selectedMaterial = static_cast<Material>(material);
     keptLightPointer = light;
     if (renderer)
