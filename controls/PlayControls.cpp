@@ -151,6 +151,7 @@ void PlayControls::worldRenewed()
 {
     pause = PauseState{};
     offer = NewWorldOffer::None;
+    game.startMuted = mute; // the new world's sound as the player last set it
     showOverlay(*game.renderer);
 }
 
