@@ -44,7 +44,7 @@ std::string quoted(std::string_view value)
     return text;
 }
 
-const std::array<Option, 11> options{{
+const std::array<Option, 12> options{{
     {"--help", "-h", "", "show this help and exit", Kind::Game,
      [](CommandLineOptions& o, std::string_view) -> Problem {
          o.showHelp = true;
@@ -73,12 +73,17 @@ const std::array<Option, 11> options{{
          o.mute = true;
          return std::nullopt;
      }},
-    {"--seed", "", "N", "start the run from seed N (0 to 4294967295) instead of the clock", Kind::Run,
+    {"--seed", "", "N", "start a new world from seed N (0 to 4294967295) instead of the clock", Kind::Run,
      [](CommandLineOptions& o, std::string_view value) -> Problem {
          o.run.seed = wholeNumber<std::uint32_t>(value, 0, std::numeric_limits<std::uint32_t>::max());
          if (o.run.seed)
              return std::nullopt;
          return "--seed takes a whole number from 0 to 4294967295, not " + quoted(value);
+     }},
+    {"--new", "", "", "start a new world instead of the one kept from the last run", Kind::Run,
+     [](CommandLineOptions& o, std::string_view) -> Problem {
+         o.run.newWorld = true;
+         return std::nullopt;
      }},
     {"--record", "", "FILE", "write the run to FILE as well as to the last-run file", Kind::Run,
      [](CommandLineOptions& o, std::string_view value) -> Problem {
@@ -224,6 +229,11 @@ std::string usageText(const std::string& settingsLocation)
             "  F11               switch between window and full screen\n"
             "  M                 sound on or off\n"
             "  close the window  quit\n"
+            "\nThe world is kept between runs in $XDG_STATE_HOME/cinderwell/world.save\n"
+            "(~/.local/state/cinderwell/world.save when XDG_STATE_HOME is not set): the\n"
+            "game saves it when it ends and goes on with it, paused, on the next start.\n"
+            "--new or --seed N starts a new world; the one it replaces is kept as\n"
+            "world.save.previous.\n"
             "\nSettings are kept in " +
             settingsLocation +
             "\n($XDG_CONFIG_HOME/cinderwell/settings.ini, or ~/.config/cinderwell/settings.ini\n"

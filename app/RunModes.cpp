@@ -3,12 +3,14 @@
 #include "Game.h"
 #include "GameSound.h"
 #include "GameVersion.h"
+#include "HudMath.h"
 #include "PassLogic.h"
 #include "PlayControls.h"
 #include "Replay.h"
 #include "ShutdownSignals.h"
 #include "StartUp.h"
 #include "VisibleText.h"
+#include "WorldKeeper.h"
 
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
@@ -61,25 +63,94 @@ void handOver(Game& game, const CommandLineOptions& commandLine)
     game.endRequested = ShutdownSignals::endRequested;
 }
 
+// The recorder of a new world's run from seed: to --record's file, if one
+// is asked for, and to the last-run file. A file that may not or cannot be
+// written is named on one line and left out; the run plays on and still
+// records itself to the last-run file.
+std::unique_ptr<RecordingWriter> recorderFor(std::uint32_t seed, const std::optional<std::filesystem::path>& record)
+{
+    auto recorder =
+        std::make_unique<RecordingWriter>(Game::recordingHeaderFor(gameVersion, seed, worldSize, worldSize, 1));
+    if (record)
+        recorder->addFile(*record);
+    if (const auto lastRun = lastRunPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")))
+        recorder->addFile(*lastRun);
+    return recorder;
+}
+
+std::unique_ptr<Game> windowedGame(std::uint32_t seed, std::int32_t workers)
+{
+    return std::make_unique<Game>(800, 600, "Cinderwell", worldSize, worldSize, 1, workers, seed);
+}
+
+// The game of a run: the kept world taken up when there is one it can take
+// (continued), a new world from seed otherwise, recorded from the start. No
+// game when --record cannot be written, or is asked of a kept world.
+struct RunGame {
+    std::unique_ptr<Game> game;
+    bool continued = false;
+};
+
+RunGame gameOfRun(const RunOptions& options, WorldKeeper& keeper)
+{
+    std::optional<SavedState> saved;
+    if (options.newWorld || options.seed)
+        keeper.beginNewWorld();
+    else
+        saved = keeper.takeUp();
+    if (saved && options.record) {
+        std::cerr << "cinderwell: --record: a world taken up from the save cannot be recorded yet; "
+                     "start a new one (--new) to record it\n";
+        return {};
+    }
+    const std::uint32_t seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+    const std::int32_t workers = options.workers.value_or(defaultWorkers);
+    if (saved) {
+        auto game = windowedGame(seed, workers);
+        const auto problem = loadSavedState(*game, *saved);
+        if (!problem)
+            return {std::move(game), true};
+        keeper.refuse(*problem);
+    }
+    // The files are made before the window opens.
+    auto recorder = recorderFor(seed, saved ? std::nullopt : options.record);
+    if (!recorder)
+        return {};
+    auto game = windowedGame(seed, workers);
+    game->recorder = std::move(recorder);
+    return {std::move(game), false};
+}
+
 } // namespace
 
 int playRecorded(const RunOptions& options, const CommandLineOptions& commandLine)
 {
-    // The files are made before the window opens. One that may not or cannot
-    // be written is named on one line and left out; the run plays on and
-    // still records itself to the last-run file.
-    const std::uint32_t seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
-    auto recorder =
-        std::make_unique<RecordingWriter>(Game::recordingHeaderFor(gameVersion, seed, worldSize, worldSize, 1));
-    if (options.record)
-        recorder->addFile(*options.record);
-    if (const auto lastRun = lastRunPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")))
-        recorder->addFile(*lastRun);
-    Game game(800, 600, "Cinderwell", worldSize, worldSize, 1, options.workers.value_or(defaultWorkers), seed);
+    WorldKeeper keeper(worldSavePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), gameVersion,
+                       Game::largestStateFor(worldSize, worldSize), std::cerr);
+    const RunGame run = gameOfRun(options, keeper);
+    if (!run.game)
+        return 2;
+    Game& game = *run.game;
     handOver(game, commandLine);
-    game.recorder = std::move(recorder);
     PlayControls controls(game, loadPlayerSettings(std::cerr), {commandLine.fullscreen, commandLine.window});
+    if (run.continued)
+        controls.offerNewWorld(depthInFeet(game.player->depthOffset, game.player->y));
     game.run();
+    // N, pressed twice on the pause screen: the world as it was left is
+    // kept, and a new one takes its place in the same window.
+    while (controls.newWorldAsked()) {
+        keeper.save(game);
+        keeper.beginNewWorld();
+        const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
+        if (!renewWorld(game, seed))
+            return 1;
+        game.recorder = recorderFor(seed, std::nullopt);
+        controls.worldRenewed();
+        game.run();
+    }
+    // The window goes first, so that the save keeps no one waiting.
+    game.renderer->window->close();
+    keeper.save(game);
     return 0;
 }
 

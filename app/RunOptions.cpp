@@ -8,6 +8,8 @@ std::optional<std::string> conflictOf(const RunOptions& options)
         return "--headless goes with --replay FILE";
     if (options.replay && (options.seed || options.record))
         return "--replay plays the recording's own seed and records nothing: leave out --seed and --record";
+    if (options.replay && options.newWorld)
+        return "--replay plays the recording's own world and keeps none: leave out --new";
     return std::nullopt;
 }
 

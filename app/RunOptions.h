@@ -12,8 +12,10 @@
 //   --replay FILE   play FILE back in the window, at the recorded pace
 //   --headless      with --replay: no window, as fast as it goes
 //   --workers N     world step workers (the world is the same for any)
+//   --new           a new world, not the one kept from the last run
 struct RunOptions {
     std::optional<std::uint32_t> seed;
+    bool newWorld = false;
     std::optional<std::filesystem::path> record;
     std::optional<std::filesystem::path> replay;
     bool headless = false;

@@ -9,8 +9,10 @@
 // restless play: water, sand, oil and fire sprayed, the beam digging, an
 // enemy in, the world scrolled down a shaft). Printed per world: the state's
 // bytes, the file's bytes, and the median, fastest and slowest save and load
-// of all rounds, each also split into its parts.
+// of all rounds; the parts of a save are also timed apart: the state written
+// out, compressed, and written to a file of its own and flushed.
 
+#include "FileWriting.h"
 #include "Game.h"
 #include "SaveFormat.h"
 #include "WorldKeeper.h"
@@ -108,6 +110,13 @@ void measure(const char* name, Game& game, const fs::path& folder, int rounds)
         compressTimes.push_back(compressTime);
         stateBytes = state.written().size();
         fileBytes = file.size();
+        const auto writeStart = Clock::now();
+        const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+        if (const auto problem = writeFileAtomically(folder / "parts.save", bytes)) {
+            std::fprintf(stderr, "%s\n", problem->c_str());
+            std::exit(1);
+        }
+        writeTimes.push_back(millisecondsSince(writeStart));
         // The whole save as the game makes it at its end.
         const auto saveStart = Clock::now();
         if (!keeper.save(game)) {
@@ -115,7 +124,6 @@ void measure(const char* name, Game& game, const fs::path& folder, int rounds)
             std::exit(1);
         }
         saveTimes.push_back(millisecondsSince(saveStart));
-        writeTimes.push_back(saveTimes.back() - stateTime - compressTime);
 
         auto loaded = headlessGame(1);
         const auto loadStart = Clock::now();
@@ -137,7 +145,7 @@ void measure(const char* name, Game& game, const fs::path& folder, int rounds)
     }
     std::printf("%-8s state %8zu bytes, file %7zu bytes (%.0f KiB)\n", name, stateBytes, fileBytes,
                 static_cast<double>(fileBytes) / 1024.0);
-    std::printf("  save  %s ms: state %s, compress %s, write %s\n", shown(spreadOf(saveTimes)).c_str(),
+    std::printf("  save  %s ms; apart: state %s, compress %s, write and flush %s\n", shown(spreadOf(saveTimes)).c_str(),
                 shown(spreadOf(stateTimes)).c_str(), shown(spreadOf(compressTimes)).c_str(),
                 shown(spreadOf(writeTimes)).c_str());
     std::printf("  load  %s ms: read and check %s, take into the game %s\n", shown(spreadOf(loadTimes)).c_str(),

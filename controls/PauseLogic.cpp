@@ -38,3 +38,12 @@ KeyCommands commandsOf(sf::Keyboard::Key pressed, const KeyBindings& keys)
     return {keys.binds(Action::Pause, pressed), keys.binds(Action::Help, pressed),
             keys.binds(Action::Fullscreen, pressed), keys.binds(Action::Mute, pressed)};
 }
+
+NewWorldOffer afterKeyWhilePaused(NewWorldOffer offer, bool newWorldKey)
+{
+    switch (offer) {
+    case NewWorldOffer::Offered: return newWorldKey ? NewWorldOffer::Asked : offer;
+    case NewWorldOffer::Asked: return newWorldKey ? NewWorldOffer::Confirmed : NewWorldOffer::Offered;
+    default: return offer;
+    }
+}

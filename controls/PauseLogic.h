@@ -41,5 +41,13 @@ struct KeyCommands {
 };
 KeyCommands commandsOf(sf::Keyboard::Key pressed, const KeyBindings& keys);
 
+// A world taken up from the save offers a new one on the pause screen: the
+// new-world key asks, pressed again it gives the world up; any other key
+// takes the question back.
+enum class NewWorldOffer { None, Offered, Asked, Confirmed };
+NewWorldOffer afterKeyWhilePaused(NewWorldOffer offer, bool newWorldKey);
+// The key that asks for a new world, when no command of the settings has it.
+inline constexpr sf::Keyboard::Key newWorldKey = sf::Keyboard::N;
+
 // Seconds the "F1: help" hint shows on a first start.
 inline constexpr float helpHintSeconds = 10.0f;

@@ -102,6 +102,9 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
 {
     for (sf::Keyboard::Key key : renderer.pressedKeys) {
         const KeyCommands commands = commandsOf(key, settings.keys);
+        const bool anyCommand = commands.pause || commands.help || commands.fullscreen || commands.mute;
+        if (pauseScreen(pause) == PauseScreen::Paused)
+            offer = afterKeyWhilePaused(offer, key == newWorldKey && !anyCommand);
         if (commands.pause)
             pause = afterPauseKey(pause);
         if (commands.help)
@@ -118,7 +121,11 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
         if (isOpenableWindowSize(now))
             lastWindowedSize = now;
     }
-    const bool runs = worldRuns(pause);
+    if (offer == NewWorldOffer::Asked && pauseScreen(pause) != PauseScreen::Paused)
+        offer = NewWorldOffer::Offered; // going on takes the question back
+    if (newWorldAsked())
+        game.quit = true; // this run ends; the entry point starts the new world
+    const bool runs = worldRuns(pause) && !newWorldAsked();
     if (runs)
         spawnClock.resume();
     else
@@ -127,6 +134,22 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
         game.sound->silence(); // nothing is heard of a world that stands still
     showOverlay(renderer);
     return runs;
+}
+
+void PlayControls::offerNewWorld(std::uint64_t depthFeet)
+{
+    pause.pausedByPlayer = true;
+    offer = NewWorldOffer::Offered;
+    continuedText = "This world was continued at " + std::to_string(depthFeet) + " ft.";
+    showOverlay(*game.renderer);
+}
+
+void PlayControls::worldRenewed()
+{
+    pause = PauseState{};
+    offer = NewWorldOffer::None;
+    game.startMuted = mute; // the new world's sound as the player last set it
+    showOverlay(*game.renderer);
 }
 
 void PlayControls::toggleFullscreen(Renderer& renderer)
@@ -174,6 +197,13 @@ void PlayControls::showOverlay(Renderer& renderer) const
     overlay.paused = screen == PauseScreen::Paused;
     overlay.help = screen == PauseScreen::Help;
     overlay.helpHint = firstStart && sinceStart.getElapsedTime().asSeconds() < helpHintSeconds;
+    switch (offer) {
+    case NewWorldOffer::Offered: overlay.worldLine = continuedText + "     N: a new world"; break;
+    case NewWorldOffer::Asked:
+        overlay.worldLine = "N again: give this world up for a new one (it is kept as world.save.previous)";
+        break;
+    default: overlay.worldLine.clear(); break;
+    }
 }
 
 // The keys are those of the settings for the whole run: their texts are

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -54,6 +55,15 @@ public:
 
     const PauseState& pauseState() const { return pause; }
 
+    // The run goes on with the world kept from the last run, depthFeet
+    // deep: it starts paused, the pause screen says so, and the new-world
+    // key, pressed twice there, gives the world up and ends the run for a
+    // new one (newWorldAsked).
+    void offerNewWorld(std::uint64_t depthFeet);
+    bool newWorldAsked() const { return offer == NewWorldOffer::Confirmed; }
+    // A new world took the old one's place: it runs at once, and offers none.
+    void worldRenewed();
+
 private:
     void toggleFullscreen(Renderer& renderer);
     void toggleMute();
@@ -67,6 +77,8 @@ private:
     SettingsFile file;
     Settings settings; // as they are now, changes of this run included
     PauseState pause;
+    NewWorldOffer offer = NewWorldOffer::None;
+    std::string continuedText; // "This world was continued at N ft."
     bool mute = false; // as the player last chose it
     bool firstStart = false;
     sf::Clock sinceStart;

@@ -119,6 +119,7 @@ void Game::takeArguments(const Arguments& arguments)
 void Game::run()
 {
     sf::Clock passClock;
+    sound.reset(); // a run after a new world: one sound device at a time
     sound = std::make_unique<GameSound>(GameSound::Settings{startMuted, masterVolume});
     beginRun();
     if (quit)

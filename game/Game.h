@@ -86,6 +86,10 @@ public:
     void saveState(StateWriter& out);
     bool loadState(StateReader& in);
     bool stateLoaded = false;
+    // The pointer the flashlight last followed, kept by a game without a
+    // window for its save (the renderer keeps it otherwise): a world taken
+    // up paused is lit as it was left.
+    sf::Vector2i keptLightPointer;
     // No state of a game with a world of this size takes more bytes: what a
     // reader may allocate for one.
     static std::size_t largestStateFor(std::int32_t worldWidth, std::int32_t worldHeight);

@@ -7,6 +7,8 @@
 
 namespace {
 
+// No pointer the flashlight follows comes near this.
+constexpr std::int32_t farOutside = 1 << 20;
 // No world steps more rarely than this in any game.
 constexpr std::int32_t mostPassesPerStep = 1000;
 
@@ -53,6 +55,9 @@ void Game::saveState(StateWriter& out)
     out.u32(static_cast<std::uint32_t>(enemies.size()));
     for (const DrillEnemy& enemy : enemies)
         enemy.save(out);
+    const sf::Vector2i light = renderer ? renderer->lightPointer : keptLightPointer;
+    out.i32(light.x);
+    out.i32(light.y);
 }
 
 bool Game::loadState(StateReader& in)
@@ -90,10 +95,26 @@ bool Game::loadState(StateReader& in)
     for (DrillEnemy& enemy : enemies)
         if (!enemy.load(in))
             return false;
+    sf::Vector2i light;
+    in.i32(light.x);
+    in.i32(light.y);
+    auto near = [](std::int32_t value) { return value > -farOutside && value < farOutside; };
+    if (!in.check(near(light.x) && near(light.y),
+                  "the flashlight follows a pointer far outside the window"))
+        return false;
     if (!in.check(in.atEnd(), "more follows the run's state than it holds"))
         return false;
     restoreDirtShades(shades);
+    // The process-wide pointers are this game's again, should another game
+    // have been made and gone meanwhile (a new world made aside).
+    publishWorld();
+    DrillEnemy::slots = enemies.data();
+    Player::imagesWanted = display == Display::Window;
+    DrillEnemy::imagesWanted = display == Display::Window;
     selectedMaterial = static_cast<Material>(material);
+    keptLightPointer = light;
+    if (renderer)
+        renderer->lightPointer = light;
     spawnClock.hold(); // until the run goes on
     spawnClock.restartAt(sf::microseconds(spawnElapsed));
     if (renderer) {

@@ -14,6 +14,7 @@ struct Overlay {
     bool helpHint = false; // "F1: help" in the right margin, on a first start
     std::string pausedKeys;                                  // the line under "Paused"
     std::string seedLine;                                    // "Seed: N", under the keys
+    std::string worldLine;                                   // a kept world's: continued, N for a new one
     std::string hintText;                                    // "F1: help"
     std::string closeHelp;                                   // "F1 or Esc: back to the game"
     std::vector<std::pair<std::string, std::string>> controls; // keys, what they do

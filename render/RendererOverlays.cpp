@@ -112,6 +112,15 @@ void Renderer::drawPaused()
     text.setPosition(HudLayout::keepInside({centreX - bounds.left - bounds.width / 2.0f, centreY + 40.0f}, bounds,
                                            windowWidth, windowHeight));
     window->draw(text);
+    // A world taken up from the save: where it was, and how to leave it.
+    if (overlay.worldLine.empty())
+        return;
+    text.setString(overlay.worldLine);
+    text.setCharacterSize(14);
+    bounds = text.getLocalBounds();
+    text.setPosition(HudLayout::keepInside({centreX - bounds.left - bounds.width / 2.0f, centreY + 80.0f}, bounds,
+                                           windowWidth, windowHeight));
+    window->draw(text);
 }
 
 void Renderer::drawHelp()

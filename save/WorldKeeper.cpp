@@ -24,11 +24,12 @@ std::span<const std::uint8_t> asBytes(std::string_view text)
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// What is at a path, following links: nothing, a regular file, or something
-// else (a folder, a device) or a reason it cannot be told.
+// What is at a path, following links: nothing, a regular file (of size
+// bytes), or something else (a folder, a device) or a reason it cannot be
+// told.
 enum class Found { Nothing, File, Other };
 
-Found whatIsAt(const fs::path& path, std::string& reason)
+Found whatIsAt(const fs::path& path, std::string& reason, std::uintmax_t& size)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
@@ -37,10 +38,18 @@ Found whatIsAt(const fs::path& path, std::string& reason)
         reason = std::error_code(errno, std::generic_category()).message();
         return Found::Other;
     }
+    size = static_cast<std::uintmax_t>(status.st_size);
     if (S_ISREG(status.st_mode))
         return Found::File;
     reason = S_ISDIR(status.st_mode) ? "is a folder, not a file" : "is not a regular file";
     return Found::Other;
+}
+
+Found whatIsAt(const fs::path& path)
+{
+    std::string reason;
+    std::uintmax_t size = 0;
+    return whatIsAt(path, reason, size);
 }
 
 } // namespace
@@ -68,6 +77,23 @@ std::optional<std::string> loadSavedState(Game& game, const SavedState& saved)
     return in.problem();
 }
 
+// The new world is made by a game of its own without a window, begun as
+// every run begins, and its state taken over whole.
+bool renewWorld(Game& game, std::uint32_t seed)
+{
+    StateWriter state;
+    {
+        Game fresh(800, 600, "Cinderwell", game.grid->width, game.grid->height, game.framesPerStep, game.threadCount, seed,
+                   Game::Display::None);
+        fresh.beginRun();
+        fresh.saveState(state);
+    }
+    StateReader in(state.written());
+    game.stateLoaded = false;
+    game.quit = false;
+    return game.loadState(in);
+}
+
 WorldKeeper::WorldKeeper(std::optional<fs::path> path, std::string gameVersion, std::size_t largestState,
                          std::ostream& lines)
     : where(std::move(path)), version(std::move(gameVersion)), largest(largestState), lines(lines)
@@ -86,24 +112,19 @@ std::optional<SavedState> WorldKeeper::takeUp()
     if (!where)
         return std::nullopt;
     std::string reason;
-    const Found found = whatIsAt(*where, reason);
+    std::uintmax_t size = 0;
+    const Found found = whatIsAt(*where, reason, size);
     if (found == Found::Nothing)
         return std::nullopt;
-    if (found == Found::Other) {
-        lines << "cinderwell: " << where->string() << ": " << reason
-              << "; it is left as it is, a new world begins, and this run's world is not kept\n";
-        where.reset();
+    // A file larger than any save is no save.
+    if (found == Found::File && size > largestSaveFile(largest)) {
+        setAside("is not a Cinderwell save: it is larger than any save (" + std::to_string(size) + " bytes)");
         return std::nullopt;
     }
-    const FileText file = readRegularFile(*where, largestSaveFile(largest));
+    const FileText file = found == Found::File ? readRegularFile(*where, largestSaveFile(largest)) : FileText{};
     if (!file.read) {
-        // A file too large for any save is no save; one that cannot be read
-        // at all is not the game's to move.
-        if (file.reason.starts_with("is larger than")) {
-            setAside("is no Cinderwell save: it " + file.reason);
-            return std::nullopt;
-        }
-        lines << "cinderwell: " << where->string() << ": " << file.reason
+        // What cannot be read at all is not the game's to move.
+        lines << "cinderwell: " << where->string() << ": " << (found == Found::File ? file.reason : reason)
               << "; it is left as it is, a new world begins, and this run's world is not kept\n";
         where.reset();
         return std::nullopt;
@@ -141,8 +162,7 @@ void WorldKeeper::setAside(const std::string& problem)
 // world's first save replaces it.
 bool WorldKeeper::keepPrevious()
 {
-    std::string reason;
-    if (whatIsAt(*where, reason) == Found::Nothing)
+    if (whatIsAt(*where) == Found::Nothing)
         return true;
     const FileText old = readRegularFile(*where, largestSaveFile(largest));
     std::optional<std::string> problem;

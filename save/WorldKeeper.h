@@ -22,6 +22,13 @@ std::vector<std::uint8_t> saveFileOf(Game& game, std::string_view gameVersion);
 // then to be thrown away).
 std::optional<std::string> loadSavedState(Game& game, const SavedState& saved);
 
+// Replaces the game's world by a new one from seed, exactly as a game started
+// from that seed begins it (the same world, player and generators, no
+// enemy, nothing run yet), keeping its window, sound and controls. False,
+// with the game to be thrown away, only when the new world could not be
+// taken in.
+bool renewWorld(Game& game, std::uint32_t seed);
+
 // The world kept between runs: found and read at the start, written at every
 // orderly end. Whatever goes wrong is one line on the stream it is given, and
 // nothing a player made is lost: a damaged save is moved aside, never

@@ -41,6 +41,10 @@ endforeach()
 # Started from the source folder, an empty one, or one with a file of its own.
 add_play_test(e2e_any_folder ${CMAKE_CURRENT_SOURCE_DIR}/e2e/any_folder_test.sh 300 SOURCE=${PROJECT_SOURCE_DIR})
 
+# The world kept between runs: closed and taken up again, N and --new, a
+# signal, a folder that cannot be written and a damaged save.
+add_play_test(e2e_save ${CMAKE_CURRENT_SOURCE_DIR}/e2e/save_test.sh 300)
+
 # A plain window of another program, to hold the focus away from the game.
 add_executable(other_window e2e/other_window.cpp)
 target_link_libraries(other_window PRIVATE X11::X11)

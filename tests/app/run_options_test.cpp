@@ -39,6 +39,8 @@ TEST(RunOptions, ReadsEveryOptionAndLeavesTheRestAlone)
     EXPECT_EQ(options.workers, 3);
     EXPECT_FALSE(options.replay);
     EXPECT_FALSE(options.headless);
+    EXPECT_FALSE(options.newWorld) << "the kept world goes on";
+    EXPECT_TRUE(std::get<RunOptions>(parse({"--new"})).newWorld);
 
     const auto replay = std::get<RunOptions>(parse({"--headless", "--replay", "a.cwrec"}));
     EXPECT_EQ(replay.replay, std::filesystem::path("a.cwrec"));
@@ -61,6 +63,8 @@ TEST(RunOptions, RefusesWhatCannotBeMeant)
         {{"--headless"}, "--headless goes with --replay FILE"},
         {{"--replay", "a", "--seed", "3"},
          "--replay plays the recording's own seed and records nothing: leave out --seed and --record"},
+        {{"--replay", "a", "--new"}, "--replay plays the recording's own world and keeps none: leave out --new"},
+        {{"--new=yes"}, "--new takes no value"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.arguments), c.error) << c.arguments[0];

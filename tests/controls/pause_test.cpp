@@ -117,6 +117,39 @@ TEST(PausableClock, RestartCountsFromZeroAndStaysHeld)
     EXPECT_EQ(clock.getElapsedTime(), sf::milliseconds(20));
 }
 
+// A world taken up from the save: N asks, N again gives it up; any other key
+// in between takes the question back. A world not taken up offers nothing.
+TEST(NewWorld, TwoPressesGiveTheWorldUpAndAnyOtherKeyTakesTheQuestionBack)
+{
+    using Offer = NewWorldOffer;
+    struct Case {
+        Offer from;
+        bool newWorldKey;
+        Offer to;
+    };
+    const Case cases[] = {
+        {Offer::Offered, true, Offer::Asked},     {Offer::Asked, true, Offer::Confirmed},
+        {Offer::Offered, false, Offer::Offered},  {Offer::Asked, false, Offer::Offered},
+        {Offer::None, true, Offer::None},         {Offer::Confirmed, false, Offer::Confirmed},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(afterKeyWhilePaused(c.from, c.newWorldKey), c.to)
+            << static_cast<int>(c.from) << " with " << (c.newWorldKey ? "N" : "another key");
+}
+
+TEST(PausableClock, RestartAtCountsOnFromThereAndStaysHeldIfItWas)
+{
+    fakeNow = sf::seconds(50);
+    PausableClock clock(readFakeNow);
+    clock.hold();
+    clock.restartAt(sf::milliseconds(12345));
+    fakeNow += sf::seconds(3);
+    EXPECT_EQ(clock.getElapsedTime(), sf::milliseconds(12345)) << "held";
+    clock.resume();
+    fakeNow += sf::seconds(2);
+    EXPECT_EQ(clock.getElapsedTime(), sf::milliseconds(14345));
+}
+
 TEST(HelpPage, ShowsTheKeysThePlayerChose)
 {
     KeyBindings keys = KeyBindings::defaults();

@@ -12,7 +12,8 @@ play_with() {
   local redirections=$1
   echo "-- started with $redirections"
   : >"$PLAY_DIR/game.log"
-  (cd "$STAGE" && eval "exec timeout -s KILL $GAME_LIFETIME_LIMIT_SECONDS \"\$GAME\" $redirections") &
+  (cd "$STAGE" && export XDG_STATE_HOME="$STATE_DIR" &&
+    eval "exec timeout -s KILL $GAME_LIFETIME_LIMIT_SECONDS \"\$GAME\" --new $redirections") &
   GAME_PID=$!
   wait_for_window
   capture_ready_picture "$PLAY_DIR/closed_streams.png"

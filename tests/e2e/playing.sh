@@ -97,13 +97,24 @@ finish() {
 # ---- the game and its window -------------------------------------------------
 
 # start_game FOLDER [ARGUMENTS...]: starts the game from FOLDER, where it
-# looks for Graphics/, Font/ and Shaders/. A hard time limit keeps a hung game
-# from hanging the test; it is a hang detector, long enough for the longest
-# play-through on a loaded machine. Its settings and its last-run recording
-# go to folders of the test's own (STATE_DIR keeps the recording).
+# looks for Graphics/, Font/ and Shaders/, on a new world of its own (--new):
+# the games of a test share its state folder, and none goes on with the
+# world an earlier one left. A hard time limit keeps a hung game from
+# hanging the test. Its settings, its last-run recording and its world go to
+# folders of the test's own (STATE_DIR keeps the recording and the world).
+# The limit is a hang detector, long enough for the longest play-through on a
+# loaded machine.
 readonly GAME_LIFETIME_LIMIT_SECONDS=220
 STATE_DIR="$PLAY_DIR/state"
 start_game() {
+  local folder=$1
+  shift
+  start_game_on_kept_world "$folder" --new "$@"
+}
+
+# start_game_on_kept_world FOLDER [ARGUMENTS...]: the same, but the game
+# takes up the world kept in STATE_DIR, as a player's next start does.
+start_game_on_kept_world() {
   local folder=$1
   shift
   (cd "$folder" && XDG_STATE_HOME="$STATE_DIR" XDG_CONFIG_HOME="$PLAY_DIR/config" \

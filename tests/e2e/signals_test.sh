@@ -15,7 +15,7 @@ game_process() {
 # limit resets what it catches itself), is running and shows a whole frame.
 start_playing() {
   (cd "$STAGE" && exec timeout -s KILL "$GAME_LIFETIME_LIMIT_SECONDS" env "$1" XDG_STATE_HOME="$STATE_DIR" XDG_CONFIG_HOME="$PLAY_DIR/config" \
-    "$GAME") 2>"$PLAY_DIR/game.log" &
+    "$GAME" --new) 2>"$PLAY_DIR/game.log" &
   GAME_PID=$!
   wait_for_window
   capture_ready_picture "$PLAY_DIR/signals.png"

@@ -26,10 +26,11 @@ std::unique_ptr<Game> smallGame(std::uint32_t seed, std::int32_t height = worldS
 
 std::size_t largest() { return Game::largestStateFor(worldSize, worldSize); }
 
-// A game that has run a little: water sprayed, enemies in.
-void playSome(Game& game, std::int32_t passes)
+// Passes of a little play: water sprayed, an enemy in. The checksum after
+// each.
+std::vector<std::uint64_t> playPasses(Game& game, std::int32_t passes)
 {
-    game.beginRun();
+    std::vector<std::uint64_t> checksums;
     for (std::int32_t i = 0; i < passes; ++i) {
         PassRecord pass;
         pass.input.digitHeld[2] = i == 0;
@@ -38,7 +39,16 @@ void playSome(Game& game, std::int32_t passes)
         pass.input.mouseY = 300;
         pass.spawnDue = i == 3;
         game.playPass(pass);
+        checksums.push_back(game.checksum());
     }
+    return checksums;
+}
+
+// A game that has run a little.
+void playSome(Game& game, std::int32_t passes)
+{
+    game.beginRun();
+    playPasses(game, passes);
 }
 
 std::string savedBytes(std::uint32_t seed, std::int32_t passes, std::int32_t height = worldSize)
@@ -112,6 +122,7 @@ TEST(WorldKeeper, ADamagedSaveIsNamedAndKeptAsideByteForByte)
         {"a flipped byte", flipped, "is damaged"},
         {"empty", "", "is empty"},
         {"foreign", "[General]\nname = other game\n", "is not a Cinderwell save (it starts \"[General]\\x0aname ="},
+        {"larger than any save", std::string(largestSaveFile(largest()) + 1, 'x'), "larger than any save"},
         {"newer", newer, "was saved by a newer Cinderwell (0.0.0-keeper-test, save format 2)"},
     };
     for (const Case& c : cases) {
@@ -247,6 +258,27 @@ TEST(WorldKeeper, ASymbolicLinkStaysALink)
     EXPECT_TRUE(fs::is_regular_file(keeping.folder / "elsewhere" / "mine.save"));
     WorldKeeper again(keeping.save, version, largest(), keeping.lines);
     EXPECT_TRUE(again.takeUp());
+}
+
+// A world renewed in a game that has played another is the world a game
+// started from that seed plays: the same checksum after every pass.
+TEST(RenewWorld, ANewWorldInPlaceIsTheWorldAFreshStartFromItsSeedPlays)
+{
+    std::vector<std::uint64_t> fresh;
+    {
+        const auto game = smallGame(21);
+        game->beginRun();
+        fresh = playPasses(*game, 40);
+    }
+    const auto game = smallGame(22);
+    playSome(*game, 25);
+    game->quit = true;
+    ASSERT_TRUE(renewWorld(*game, 21));
+    EXPECT_FALSE(game->quit) << "the renewed world runs";
+    EXPECT_EQ(game->seed, 21u);
+    EXPECT_EQ(game->passesRun, 0);
+    game->beginRun();
+    EXPECT_EQ(playPasses(*game, 40), fresh);
 }
 
 TEST(WorldKeeper, TheWorldIsKeptInTheStateFolder)
