@@ -136,6 +136,7 @@ private:
     void drawHitFlash();
     void dimWorld();
     void drawPaused();
+    void drawCentredLine(sf::Text& text, const std::string& line, unsigned size, sf::Vector2f centre);
     void drawHelp();
     void drawHelpHint();
     void drawNotice();

@@ -100,25 +100,22 @@ void Renderer::drawPaused()
     sf::FloatRect bounds = text.getLocalBounds();
     text.setPosition(centreX - bounds.left - bounds.width / 2.0f, centreY - 60.0f);
     window->draw(text);
-    text.setString(overlay.pausedKeys);
-    text.setCharacterSize(16);
-    bounds = text.getLocalBounds();
-    text.setPosition(HudLayout::keepInside({centreX - bounds.left - bounds.width / 2.0f, centreY + 10.0f}, bounds,
-                                           windowWidth, windowHeight));
-    window->draw(text);
+    drawCentredLine(text, overlay.pausedKeys, 16, {centreX, centreY + 10.0f});
     // The run's seed, so that a player can start the same world again.
-    text.setString(overlay.seedLine);
-    bounds = text.getLocalBounds();
-    text.setPosition(HudLayout::keepInside({centreX - bounds.left - bounds.width / 2.0f, centreY + 40.0f}, bounds,
-                                           windowWidth, windowHeight));
-    window->draw(text);
+    drawCentredLine(text, overlay.seedLine, 16, {centreX, centreY + 40.0f});
     // A world taken up from the save: where it was, and how to leave it.
-    if (overlay.worldLine.empty())
-        return;
-    text.setString(overlay.worldLine);
-    text.setCharacterSize(14);
-    bounds = text.getLocalBounds();
-    text.setPosition(HudLayout::keepInside({centreX - bounds.left - bounds.width / 2.0f, centreY + 80.0f}, bounds,
+    if (!overlay.worldLine.empty())
+        drawCentredLine(text, overlay.worldLine, 14, {centreX, centreY + 80.0f});
+}
+
+// One line of the pause screen, centred on centre.x with its top at
+// centre.y, and moved inside the window where it would stick out.
+void Renderer::drawCentredLine(sf::Text& text, const std::string& line, unsigned size, sf::Vector2f centre)
+{
+    text.setString(line);
+    text.setCharacterSize(size);
+    const sf::FloatRect bounds = text.getLocalBounds();
+    text.setPosition(HudLayout::keepInside({centre.x - bounds.left - bounds.width / 2.0f, centre.y}, bounds,
                                            windowWidth, windowHeight));
     window->draw(text);
 }
