@@ -164,6 +164,9 @@ TEST(PhasedPool, WorksWithTheThreadsAskedForUpToTheCoresTheCallingOneIncluded)
     const Case cases[] = {
         {-1, 1}, {0, 1}, {1, 1}, {2, std::min(2, cores)}, {12, std::min(12, cores)}, {1000, cores},
     };
+    // A sanitizer's runtime starts a thread of its own beside the first one
+    // a program starts: let it do so before the threads are counted.
+    std::thread([] {}).join();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.requested);
         std::mutex lock;
