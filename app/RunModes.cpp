@@ -63,14 +63,14 @@ void handOver(Game& game, const CommandLineOptions& commandLine)
     game.endRequested = ShutdownSignals::endRequested;
 }
 
-// The recorder of a new world's run from seed: to --record's file, if one
-// is asked for, and to the last-run file. A file that may not or cannot be
-// written is named on one line and left out; the run plays on and still
-// records itself to the last-run file.
-std::unique_ptr<RecordingWriter> recorderFor(std::uint32_t seed, const std::optional<std::filesystem::path>& record)
+// The recorder of a run: to --record's file, if one is asked for, and to the
+// last-run file. A file that may not or cannot be written is named on one
+// line and left out; the run plays on and still records itself to the
+// last-run file. A run from a kept world carries that world in its header.
+std::unique_ptr<RecordingWriter> recorderFor(const RecordingHeader& header,
+                                             const std::optional<std::filesystem::path>& record)
 {
-    auto recorder =
-        std::make_unique<RecordingWriter>(Game::recordingHeaderFor(gameVersion, seed, worldSize, worldSize, 1));
+    auto recorder = std::make_unique<RecordingWriter>(header);
     if (record)
         recorder->addFile(*record);
     if (const auto lastRun = lastRunPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")))
@@ -83,9 +83,21 @@ std::unique_ptr<Game> windowedGame(std::uint32_t seed, std::int32_t workers)
     return std::make_unique<Game>(800, 600, "Cinderwell", worldSize, worldSize, 1, workers, seed);
 }
 
+std::unique_ptr<RecordingWriter> recorderFor(std::uint32_t seed, const std::optional<std::filesystem::path>& record)
+{
+    return recorderFor(Game::recordingHeaderFor(gameVersion, seed, worldSize, worldSize, 1), record);
+}
+
+// A continued run's recording starts from the world as it was taken up.
+std::unique_ptr<RecordingWriter> continuedRecorderFor(Game& game, const std::optional<std::filesystem::path>& record)
+{
+    RecordingHeader header = game.recordingHeader(gameVersion);
+    header.startState = saveFileOf(game, gameVersion);
+    return recorderFor(header, record);
+}
+
 // The game of a run: the kept world taken up when there is one it can take
-// (continued), a new world from seed otherwise, recorded from the start. No
-// game when --record cannot be written, or is asked of a kept world.
+// (continued), a new world from seed otherwise, recorded from the start.
 struct RunGame {
     std::unique_ptr<Game> game;
     bool continued = false;
@@ -98,24 +110,19 @@ RunGame gameOfRun(const RunOptions& options, WorldKeeper& keeper)
         keeper.beginNewWorld();
     else
         saved = keeper.takeUp();
-    if (saved && options.record) {
-        std::cerr << "cinderwell: --record: a world taken up from the save cannot be recorded yet; "
-                     "start a new one (--new) to record it\n";
-        return {};
-    }
     const std::uint32_t seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
     const std::int32_t workers = options.workers.value_or(defaultWorkers);
     if (saved) {
         auto game = windowedGame(seed, workers);
         const auto problem = loadSavedState(*game, *saved);
-        if (!problem)
+        if (!problem) {
+            game->recorder = continuedRecorderFor(*game, options.record);
             return {std::move(game), true};
+        }
         keeper.refuse(*problem);
     }
     // The files are made before the window opens.
-    auto recorder = recorderFor(seed, saved ? std::nullopt : options.record);
-    if (!recorder)
-        return {};
+    auto recorder = recorderFor(seed, options.record);
     auto game = windowedGame(seed, workers);
     game->recorder = std::move(recorder);
     return {std::move(game), false};
@@ -128,8 +135,6 @@ int playRecorded(const RunOptions& options, const CommandLineOptions& commandLin
     WorldKeeper keeper(worldSavePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), gameVersion,
                        Game::largestStateFor(worldSize, worldSize), std::cerr);
     const RunGame run = gameOfRun(options, keeper);
-    if (!run.game)
-        return 2;
     Game& game = *run.game;
     handOver(game, commandLine);
     PlayControls controls(game, loadPlayerSettings(std::cerr), {commandLine.fullscreen, commandLine.window});

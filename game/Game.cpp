@@ -141,6 +141,7 @@ void Game::beginRun()
     // A loaded run goes on where it was: its clock counts on from there.
     if (stateLoaded) {
         spawnClock.resume();
+        recordingStart = passesRun;
         return;
     }
     seedDirtShades(runStream(seed, RunStream::DirtShades));
@@ -151,6 +152,7 @@ void Game::beginRun()
         renderer->selectedMaterial = selectedMaterial;
     passCounter = 0;
     passesRun = 0;
+    recordingStart = 0;
 }
 
 InputState Game::pollInput() const
@@ -232,7 +234,7 @@ RecordingHeader Game::recordingHeader(std::string_view version) const
 RecordingHeader Game::recordingHeaderFor(std::string_view version, std::uint32_t seed, std::int32_t worldWidth,
                                          std::int32_t worldHeight, std::int32_t framesPerStep)
 {
-    return RecordingHeader{std::string(version), seed, worldWidth, worldHeight, framesPerStep, StepKind::Banded};
+    return RecordingHeader{std::string(version), seed, worldWidth, worldHeight, framesPerStep, StepKind::Banded, {}};
 }
 
 // Every pass is written as soon as it is done, a checksum with every
@@ -242,7 +244,7 @@ void Game::playAndRecord(const PassRecord& pass)
     playPass(pass);
     if (!recorder)
         return;
-    if (passesRun % checksumInterval != 0) {
+    if (passesRecorded() % checksumInterval != 0) {
         recorder->pass(pass, nullptr);
         return;
     }
@@ -254,7 +256,7 @@ void Game::finishRecording()
 {
     if (!recorder)
         return;
-    recorder->finish(passesRun, checksum());
+    recorder->finish(passesRecorded(), checksum());
     recorder.reset();
 }
 

@@ -124,6 +124,9 @@ public:
     std::int32_t passCounter = 0; // passes since the last world step
     PausableClock spawnClock; // stands still while the game is paused
     std::int64_t passesRun = 0;
+    // The passes of this run's recording: a world taken up from a save is
+    // recorded from the pass it was taken up at.
+    std::int64_t passesRecorded() const { return passesRun - recordingStart; }
     // Playing a recording: the window shows the recorded pointer's aim.
     bool replaying = false;
     // Where the run is being written, if anywhere.
@@ -138,6 +141,7 @@ public:
     float masterVolume = GameSound::defaultMasterVolume;
 
 private:
+    std::int64_t recordingStart = 0; // passesRun as the run began
     void publishWorld();
     // A pass while paused: nothing moves, the frame is drawn, a close request counts.
     void runPausedPass();

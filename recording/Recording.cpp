@@ -100,6 +100,14 @@ public:
         return value;
     }
 
+    // length bytes, which the caller has found to be there.
+    std::span<const std::uint8_t> take(std::size_t length)
+    {
+        const auto taken = bytes.subspan(position, length);
+        position += length;
+        return taken;
+    }
+
     std::optional<std::string> text(std::size_t length)
     {
         if (bytes.size() - position < length)
@@ -171,7 +179,7 @@ private:
         if (*format > recordingFormat)
             return problem("made in recording format " + std::to_string(*format) + ", newer than this game reads (" +
                            std::to_string(recordingFormat) + "): replay it with the version of Cinderwell that made it");
-        if (*format < recordingFormat)
+        if (*format < oldestRecordingFormat)
             return problem("made by an older version of Cinderwell (recording format " + std::to_string(*format) +
                            "), which this version cannot replay");
         const auto versionLength = reader.fixed(1);
@@ -181,9 +189,10 @@ private:
         const auto height = reader.fixed(2);
         const auto perStep = reader.fixed(2);
         const auto kind = reader.fixed(1);
+        auto startState = *format >= 3 ? startStateBytes() : std::optional(std::vector<std::uint8_t>());
         const std::uint32_t expected = crc32(reader.readSoFar());
         const auto check = reader.fixed(4);
-        if (!version || !seed || !width || !height || !perStep || !kind || !check)
+        if (!version || !seed || !width || !height || !perStep || !kind || !startState || !check)
             return problem("cut short in its header");
         if (*check != expected)
             return problem("damaged: its header does not match its check");
@@ -200,6 +209,7 @@ private:
         header.worldHeight = static_cast<std::int32_t>(*height);
         header.passesPerStep = static_cast<std::int32_t>(*perStep);
         header.stepKind = StepKind::Banded;
+        header.startState = std::move(*startState);
         if (header.worldWidth < smallestWorld || header.worldWidth > widestWorld ||
             header.worldHeight < smallestWorld || header.worldHeight > tallestWorld)
             return problem("damaged: its world of " + std::to_string(header.worldWidth) + " x " +
@@ -209,6 +219,17 @@ private:
         crc = expected;
         crc = crc32(reader.readSoFar().last(4), crc);
         return std::nullopt;
+    }
+
+    // The saved world the run started from: a length, then as many bytes,
+    // none of them allocated before they are known to be there.
+    std::optional<std::vector<std::uint8_t>> startStateBytes()
+    {
+        const auto length = reader.fixed(4);
+        if (!length || *length > reader.remaining())
+            return std::nullopt;
+        const auto taken = reader.take(static_cast<std::size_t>(*length));
+        return std::vector<std::uint8_t>(taken.begin(), taken.end());
     }
 
     std::optional<RecordingProblem> parseFrame()
@@ -391,6 +412,8 @@ std::vector<std::uint8_t> RecordingEncoder::header(const RecordingHeader& header
     putU16(out, static_cast<std::uint32_t>(header.worldHeight));
     putU16(out, static_cast<std::uint32_t>(header.passesPerStep));
     out.push_back(static_cast<std::uint8_t>(header.stepKind));
+    putU32(out, static_cast<std::uint32_t>(header.startState.size()));
+    out.insert(out.end(), header.startState.begin(), header.startState.end());
     putU32(out, crc32(out));
     crc = crc32(out);
     // A fresh run starts from an idle pass at the pointer's origin.

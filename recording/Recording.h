@@ -15,8 +15,10 @@
 //
 //   header  "Cinderwell recording\n", format version (u16), the game's
 //           version (u8 length + text), seed (u32), world width and height
-//           (u16 each), passes per world step (u16), step kind (u8), and a
-//           CRC-32 of everything before it (u32).
+//           (u16 each), passes per world step (u16), step kind (u8), the
+//           world the run started from (u32 length + a save file's bytes,
+//           none for a run from its seed; not in format 2), and a CRC-32 of
+//           everything before it (u32).
 //   passes  one frame each: a flags byte, then only what changed since the
 //           pass before (the held keys and buttons as a varint of bits, see
 //           heldBits; the pointer as zigzag varint steps), the state checksum
@@ -33,9 +35,12 @@
 
 inline constexpr std::string_view recordingTag = "Cinderwell recording\n";
 // Raised whenever a seed comes to give another run, so that a recording made
-// before is refused by name rather than found to differ. Format 2: each of
-// the run's generators draws a stream of its own.
-inline constexpr std::uint16_t recordingFormat = 2;
+// before is refused by name rather than found to differ, or the layout
+// changes. Format 2: each of the run's generators draws a stream of its own.
+// Format 3: the header carries the saved world a continued run started from;
+// a recording of format 2 reads as one that starts from its seed.
+inline constexpr std::uint16_t recordingFormat = 3;
+inline constexpr std::uint16_t oldestRecordingFormat = 2;
 // A state checksum goes in after every this many passes, and at the end.
 inline constexpr std::int64_t checksumInterval = 256;
 
@@ -60,6 +65,9 @@ struct RecordingHeader {
     std::int32_t worldHeight = 0;
     std::int32_t passesPerStep = 1;
     StepKind stepKind = StepKind::Banded;
+    // The saved world a continued run started from, as the bytes of its save
+    // file; empty for a run that starts from its seed.
+    std::vector<std::uint8_t> startState;
 };
 
 // What one pass took from outside: the input after the key bindings and the

@@ -1,6 +1,9 @@
 #include "Replay.h"
 
 #include "FileText.h"
+#include "SaveFormat.h"
+#include "VisibleText.h"
+#include "WorldKeeper.h"
 
 #include <cstdint>
 #include <new>
@@ -28,8 +31,8 @@ public:
 
     bool matchUpTo(const Game& game, ReplayOutcome& outcome)
     {
-        for (; next < checks.size() && checks[next].passes <= game.passesRun; ++next) {
-            if (checks[next].passes < game.passesRun)
+        for (; next < checks.size() && checks[next].passes <= game.passesRecorded(); ++next) {
+            if (checks[next].passes < game.passesRecorded())
                 continue;
             if (checks[next].checksum != game.checksum()) {
                 outcome.status = 1;
@@ -73,14 +76,30 @@ std::string endedEarly(const Game& game, std::int64_t passes, std::size_t record
 std::string summary(const Game& game, const Recording& recording, const ReplayOutcome& outcome,
                     std::int64_t checksMatched)
 {
+    const std::string world = recording.header.startState.empty() ? "" : " (a world continued from its save)";
     std::string line = "replayed " + std::to_string(outcome.passes) + " passes of seed " +
-                       std::to_string(recording.header.seed) + ", final checksum " + hex(outcome.checksum) + ", " +
+                       std::to_string(recording.header.seed) + world + ", final checksum " + hex(outcome.checksum) + ", " +
                        "every checksum matched (" + std::to_string(checksMatched) + ")";
     if (outcome.passes < static_cast<std::int64_t>(recording.passes.size()))
         line += endedEarly(game, outcome.passes, recording.passes.size());
     else if (!recording.finished)
         line += "; the recording stops there without its end record (the run was cut short)";
     return line;
+}
+
+// A continued run's recording starts from the saved world it carries; the
+// reason when that world cannot be taken up.
+std::optional<std::string> takeUpStart(Game& game, const RecordingHeader& header)
+{
+    if (header.startState.empty())
+        return std::nullopt;
+    auto decoded = decodeSave(header.startState, Game::largestStateFor(header.worldWidth, header.worldHeight));
+    if (const auto* problem = std::get_if<SaveProblem>(&decoded))
+        return problem->message;
+    const SavedState& saved = std::get<SavedState>(decoded);
+    if (saved.gameVersion != header.gameVersion)
+        return "it was saved by Cinderwell " + visibleText(saved.gameVersion) + ", not by the version that recorded it";
+    return loadSavedState(game, saved);
 }
 
 } // namespace
@@ -114,6 +133,11 @@ ReplayOutcome replay(Game& game, const Recording& recording, const ReplayHooks& 
 {
     ReplayOutcome outcome;
     CheckList checks(recording.checks);
+    if (const auto problem = takeUpStart(game, recording.header)) {
+        outcome.status = 2;
+        outcome.message = "the saved world the recording starts from cannot be taken up: " + *problem;
+        return outcome;
+    }
     game.beginRun();
     if (!checks.matchUpTo(game, outcome))
         return outcome;
@@ -124,13 +148,13 @@ ReplayOutcome replay(Game& game, const Recording& recording, const ReplayHooks& 
         if (hooks.afterPass)
             hooks.afterPass(game);
         if (!checks.matchUpTo(game, outcome)) {
-            outcome.passes = game.passesRun;
+            outcome.passes = game.passesRecorded();
             return outcome;
         }
         if (hooks.betweenPasses)
             hooks.betweenPasses();
     }
-    outcome.passes = game.passesRun;
+    outcome.passes = game.passesRecorded();
     outcome.checksum = game.checksum();
     outcome.message = summary(game, recording, outcome, checks.matchedCount());
     return outcome;

@@ -40,6 +40,7 @@ std::variant<Recording, RecordingProblem> loadRecording(const std::filesystem::p
 // was; the worker count is free, since the world is the same for any.
 std::unique_ptr<Game> gameForReplay(const RecordingHeader& header, std::int32_t workers, Game::Display display);
 
-// Starts the run and plays every recorded pass; stops early only when the
+// Starts the run (from the saved world the recording carries, if any: status
+// 2 when it cannot be taken up) and plays every recorded pass; stops early only when the
 // window asks to close or a signal asks the run to end, which the line says.
 ReplayOutcome replay(Game& game, const Recording& recording, const ReplayHooks& hooks = {});

@@ -26,7 +26,7 @@ declare -A below=(
   [render]="player files"
   [game]="render audio recording keys"
   [controls]="game"
-  [replay]="game"
+  [replay]="game save"
   [save]="game"
   [app]="controls replay save"
 )

@@ -24,6 +24,19 @@ dimmed() { capture "$1" && [ "$(pixel "$1" 148 48)" = "$DIMMED_WHITE" ]; }
 undimmed() { capture "$1" && [ "$(pixel "$1" 148 48)" = "255,255,255" ]; }
 water_in_sky() { count_matching "$1" $SKY "$WATER_BLUE"; }
 
+# expect_replays WHAT RECORDING: a continued run's recording carries the world
+# it started from, and replays on its own with every checksum matching, the
+# save gone.
+expect_replays() {
+  local line status=0
+  line=$(cd "$PLAY_DIR" && XDG_STATE_HOME="$PLAY_DIR/no_state" "$GAME" --replay "$2" --headless 2>&1) || status=$?
+  if [ "$status" -eq 0 ] && [[ "$line" == *"a world continued from its save"*"every checksum matched"* ]]; then
+    pass "$1 replays on its own: $line"
+  else
+    fail "$1 does not replay (status $status): $line"
+  fi
+}
+
 # The game itself, below the time limit that start_game puts over it.
 game_process() {
   cat "/proc/$GAME_PID/task/$GAME_PID/children"
@@ -75,7 +88,7 @@ if [ -s "$SAVE" ]; then pass "closing saved the world ($(stat -c %s "$SAVE") byt
 if ! grep -q "world" "$PLAY_DIR/game.log"; then pass "nothing said of the world on a good save"; else fail "said: $(cat "$PLAY_DIR/game.log")"; fi
 
 # --- the next start goes on with it ----------------------------------------------
-start_game_on_kept_world "$STAGE"
+start_game_on_kept_world "$STAGE" --record "$PLAY_DIR/continued.cwrec"
 wait_for_window
 point_at 600 "$BODY_CENTRE_Y"
 hold_until 20 dimmed "$PLAY_DIR/continued.png" || give_up "the continued world did not start paused"
@@ -107,6 +120,7 @@ if cmp -s "$KEPT/world.save.previous" "$PLAY_DIR/given_up.save"; then
 else
   fail "world.save.previous is not the world given up"
 fi
+expect_replays "--record of the continued world" "$PLAY_DIR/continued.cwrec"
 
 # --- --new starts a new world and keeps the last as .previous --------------------------
 cp "$SAVE" "$PLAY_DIR/before_new.save"
@@ -131,6 +145,7 @@ sleep 1
 kill -s TERM "$(game_process)"
 if wait_for_exit "$CLOSE_LIMIT_SECONDS" && [ "$EXIT_STATUS" -eq 143 ]; then pass "SIGTERM: exit status 143"; else fail "SIGTERM: exit status ${EXIT_STATUS:-none}"; fi
 if [ -s "$SAVE" ] && ! cmp -s "$SAVE" "$PLAY_DIR/before_term.save"; then pass "SIGTERM saved the world"; else fail "SIGTERM did not save the world"; fi
+expect_replays "the continued run's last-run file" "$STATE_DIR/cinderwell/last-run.cwrec"
 
 # --- a folder that cannot be written leaves the last save as it was -------------------------
 cp "$SAVE" "$PLAY_DIR/before_locked.save"

@@ -20,7 +20,7 @@ constexpr const char* version = "9.8.7";
 
 RecordingHeader header()
 {
-    return RecordingHeader{version, 4242u, 500, 500, 1, StepKind::Banded};
+    return RecordingHeader{version, 4242u, 500, 500, 1, StepKind::Banded, {}};
 }
 
 // A varied play: walking, the pointer sweeping (also far outside the
@@ -113,6 +113,28 @@ TEST(Recording, AnUnchangedPassTakesThreeBytes)
     const Encoded encoded = encode(header(), idle, false);
     EXPECT_EQ(encoded.frameEnds[2] - encoded.frameEnds[1], 3u);
     EXPECT_LT(encode(header(), scriptedPlay(3600)).bytes.size(), 100u * 1024u);
+}
+
+// A continued run's recording begins with the saved world it started from,
+// whole; cut anywhere in it, or claiming more bytes than there are, its
+// header is cut short.
+TEST(Recording, CarriesTheWorldAContinuedRunStartedFrom)
+{
+    RecordingHeader continued = header();
+    for (std::size_t i = 0; i < 3000; ++i)
+        continued.startState.push_back(static_cast<std::uint8_t>(i * 7));
+    const Encoded encoded = encode(continued, scriptedPlay(300));
+    const auto result = read(encoded.bytes);
+    ASSERT_TRUE(std::holds_alternative<Recording>(result)) << std::get<RecordingProblem>(result).message;
+    EXPECT_EQ(std::get<Recording>(result).header.startState, continued.startState);
+    EXPECT_EQ(std::get<Recording>(result).passes.size(), 300u);
+
+    const std::size_t startBytes = encoded.frameEnds[0] - 4 - continued.startState.size();
+    for (const std::size_t cut : {startBytes - 2, startBytes + 1, startBytes + 2999, encoded.frameEnds[0] - 1})
+        EXPECT_EQ(problemOf(firstBytes(encoded.bytes, cut)), "cut short in its header") << "cut at " << cut;
+    std::vector<std::uint8_t> tooLong = encoded.bytes;
+    tooLong[startBytes - 2] = 0xFF; // the length's third byte: 16 MiB more than there is
+    EXPECT_EQ(problemOf(tooLong), "cut short in its header");
 }
 
 // A run stopped between two passes (killed, power lost) has no end record;

@@ -32,7 +32,7 @@ constexpr std::int64_t passCount = 40;
 
 RecordingHeader header()
 {
-    return RecordingHeader{version, 17u, 200, 200, 1, StepKind::Banded};
+    return RecordingHeader{version, 17u, 200, 200, 1, StepKind::Banded, {}};
 }
 
 PassRecord passNumber(std::int64_t i)

@@ -66,7 +66,7 @@ int idle(const std::string& file, const std::string& version, std::int32_t passe
     const auto put = [&out](const std::vector<std::uint8_t>& bytes) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
-    put(encoder.header(RecordingHeader{version, 7u, 500, 500, 1, StepKind::Banded}));
+    put(encoder.header(RecordingHeader{version, 7u, 500, 500, 1, StepKind::Banded, {}}));
     for (std::int32_t i = 0; i < passes; ++i)
         put(encoder.pass(PassRecord{}, nullptr));
     return out ? 0 : 1;

@@ -4,7 +4,9 @@
 #include "Recording.h"
 #include "RecordingWriter.h"
 #include "Replay.h"
+#include "SaveFormat.h"
 #include "StateChecksum.h"
+#include "WorldKeeper.h"
 
 #include <gtest/gtest.h>
 
@@ -283,8 +285,54 @@ TEST(StateChecksum, ChangesWithACellThePlayerAndAnEnemySlot)
     EXPECT_NE(game->checksum(), afterPlayer);
 }
 
+// A run that goes on with a kept world is recorded from where it was taken
+// up: its recording carries that world, and replays on its own, with any
+// number of workers, to the very state the run came to. A world it carries
+// that cannot be taken up is the recording's fault, said as such.
+TEST(ContinuedRun, ItsRecordingCarriesTheWorldItStartedFromAndReplaysOnItsOwn)
+{
+    const auto first = headlessGame(71u);
+    first->beginRun();
+    for (std::int32_t i = 0; i < 350; ++i)
+        first->playPass(scriptedPass(i));
+    const auto decoded = decodeSave(saveFileOf(*first, version), Game::largestStateFor(worldSize, worldSize));
+    ASSERT_TRUE(std::holds_alternative<SavedState>(decoded));
+
+    const auto path = temporaryFile("continued-run");
+    const auto continued = headlessGame(5u);
+    ASSERT_EQ(loadSavedState(*continued, std::get<SavedState>(decoded)), std::nullopt);
+    RecordingHeader header = continued->recordingHeader(version);
+    header.startState = saveFileOf(*continued, version);
+    continued->recorder = std::make_unique<RecordingWriter>(header);
+    ASSERT_TRUE(continued->recorder->addFile(path));
+    continued->beginRun();
+    for (std::int32_t i = 350; i < playLength; ++i)
+        continued->playAndRecord(scriptedPass(i));
+    continued->finishRecording();
+
+    Recording recording = load(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(recording.passes.size(), static_cast<std::size_t>(playLength - 350));
+    for (const std::int32_t workers : {1, 2, 12}) {
+        const auto game = gameForReplay(recording.header, workers, Game::Display::None);
+        const ReplayOutcome outcome = replay(*game, recording);
+        EXPECT_EQ(outcome.status, 0) << workers << " workers: " << outcome.message;
+        EXPECT_EQ(outcome.passes, playLength - 350) << workers << " workers";
+        EXPECT_EQ(outcome.checksum, continued->checksum()) << workers << " workers";
+    }
+
+    recording.header.startState[recording.header.startState.size() / 2] ^= 0x10;
+    const auto game = gameForReplay(recording.header, 2, Game::Display::None);
+    const ReplayOutcome outcome = replay(*game, recording);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.message.find("the saved world the recording starts from cannot be taken up"), std::string::npos)
+        << outcome.message;
+    EXPECT_EQ(outcome.passes, 0);
+}
+
 // The recordings kept with the recording fuzzer were made by this game from
-// real play, and replay in it with every checksum matching. When a seed comes
+// real play, in the format before the one that carries a continued run's
+// world, and replay in it with every checksum matching. When a seed comes
 // to give another run, they stop matching here: the recording format is then
 // raised (Recording.h), so that older recordings are refused by name, and
 // these are made again.
