@@ -9,6 +9,7 @@
 #                 [--interval SECONDS] [--seed N] [--game-seed N]
 #                 [--max-growth PERCENT] [--close-within SECONDS]
 #                 [--preload LIBRARY] [--sound] [--keep-recording FILE]
+#                 [--state DIR] [--continue]
 #
 # --build names a build folder (default build): the game is DIR/app/cinderwell,
 # started from DIR/app where its assets are staged, and the close request is
@@ -21,8 +22,11 @@
 # the game; by default the soak's own seed); both are printed, so that a run
 # can be played again. The game records itself; a failed run's recording is
 # kept in --keep-recording's FILE (by default a file named on the error
-# stream), to be replayed with cinderwell --replay FILE. The exit status is 0
-# when every check passed.
+# stream), to be replayed with cinderwell --replay FILE. --state is where the
+# game keeps its world (by default a folder of the soak's own, gone after
+# it); --continue plays on the world kept there, as a player who comes back
+# does, in place of a new one from --game-seed. The exit status is 0 when
+# every check passed.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -43,10 +47,12 @@ max_growth=5
 close_within=30
 preload=""
 sound=false
+state=""
+continue_world=false
 inside=false
 
 usage() {
-  sed -n '2,25p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,29p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -68,6 +74,8 @@ while [ "$#" -gt 0 ]; do
     --close-within) close_within=$2; shift 2 ;;
     --preload) preload=$2; shift 2 ;;
     --sound) sound=true; shift ;;
+    --state) state=$2; shift 2 ;;
+    --continue) continue_world=true; shift ;;
     --inside-xvfb) inside=true; shift ;;
     *) usage ;;
   esac
@@ -111,7 +119,7 @@ trap clean_up EXIT
 
 # The game's own recording of the run, kept past the work folder.
 keep_game_recording() {
-  local recording="$work/state/cinderwell/last-run.cwrec"
+  local recording="$XDG_STATE_HOME/cinderwell/last-run.cwrec"
   [ -f "$recording" ] || return 0
   keep_recording=${keep_recording:-$(mktemp "${TMPDIR:-/tmp}/cinderwell-soak-XXXXXX.cwrec")}
   cp "$recording" "$keep_recording"
@@ -131,17 +139,25 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # ---- the game and its memory ------------------------------------------------
 
 game_seed=${game_seed:-$seed}
-echo "soak: seed $seed for the random acts, game seed $game_seed (--seed $seed --game-seed $game_seed start the same game and acts)"
-# The game's settings and its last-run recording stay in the work folder.
-export XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
+# The game's settings stay in the work folder, and so do its world and its
+# last-run recording unless --state keeps them elsewhere.
+export XDG_STATE_HOME="${state:-$work/state}" XDG_CONFIG_HOME="$work/config"
+if [ "$continue_world" = true ]; then
+  [ -s "$XDG_STATE_HOME/cinderwell/world.save" ] || give_up "no kept world to continue in $XDG_STATE_HOME"
+  world=()
+  echo "soak: seed $seed for the random acts, on the world kept in $XDG_STATE_HOME"
+else
+  world=(--seed "$game_seed")
+  echo "soak: seed $seed for the random acts, game seed $game_seed (--seed $seed --game-seed $game_seed start the same game and acts)"
+fi
 if [ "$sound" = true ]; then
   printf '[general]\ndrivers = wave\n[wave]\nfile = /dev/null\n' >"$work/alsoft.conf"
   export ALSOFT_CONF="$work/alsoft.conf"
 fi
 if [ -n "$preload" ]; then
-  (cd "$stage" && LD_PRELOAD="$preload" exec "$game" --seed "$game_seed") 2>"$log" &
+  (cd "$stage" && LD_PRELOAD="$preload" exec "$game" "${world[@]}") 2>"$log" &
 else
-  (cd "$stage" && exec "$game" --seed "$game_seed") 2>"$log" &
+  (cd "$stage" && exec "$game" "${world[@]}") 2>"$log" &
 fi
 game_pid=$!
 started=$(now_ms)
@@ -169,6 +185,8 @@ xdotool windowmove "$window" 0 0
 focus_game() { xdotool windowfocus --sync "$window"; }
 focus_game || give_up "the game window could not be given the focus"
 [ "$(xdotool getwindowfocus)" = "$window" ] || give_up "the focus went elsewhere than the game window"
+# A kept world is taken up paused: Esc goes on with it.
+if [ "$continue_world" = true ]; then xdotool key --window "$window" Escape; fi
 
 # ---- the restless player ----------------------------------------------------
 

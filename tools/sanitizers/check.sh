@@ -53,12 +53,25 @@ status=0
 # growth is judged by the plain build's soak. The sound plays (into
 # /dev/null), so that its buffers, its voices and the calls that hand them to
 # the mixer thread are checked too.
+# The world the play leaves is then taken up and played on for a while, as
+# by a player who comes back, so that the save, its reading and a continued
+# run are checked too.
 sound=(--sound)
+state="$build/soak-state"
+rm -rf "$state"
 "$root/tools/soak.sh" --build "$build" --seconds "$seconds" --log "$log" --max-growth 100 \
-  --preload "$driver" "${sound[@]}" || status=$?
+  --preload "$driver" --state "$state" "${sound[@]}" || status=$?
+continued_log="$build/soak-continued-game.log"
+: >"$continued_log"
+if [ "$status" -eq 0 ]; then
+  echo "== $kind sanitizer: 20 s more on the world it left"
+  "$root/tools/soak.sh" --build "$build" --seconds 20 --log "$continued_log" --max-growth 100 \
+    --preload "$driver" --state "$state" --continue "${sound[@]}" || status=$?
+fi
+cat "$continued_log" >>"$log"
 
 reports=$(grep -cE '(ERROR|WARNING): (Address|Leak|Thread|UndefinedBehavior)Sanitizer|runtime error:' "$log" || true)
-game_frames=$(grep -E "^ +#[0-9]+ .*$root/(world|files|recording|enemies|player|audio|keys|render|game|controls|replay|app)/" "$log" || true)
+game_frames=$(grep -E "^ +#[0-9]+ .*$root/(world|files|recording|clips|enemies|player|audio|keys|render|game|controls|replay|save|app)/" "$log" || true)
 if [ -n "$game_frames" ]; then
   echo "FAIL: a $kind sanitizer report has frames in the game's own code:" >&2
   echo "$game_frames" | sort | uniq -c | sort -rn | head -n 40 >&2
