@@ -2,7 +2,7 @@
 # settings fuzzer's kept inputs included), the pause's decisions and the
 # texts of the controls; no window needed.
 add_executable(controls_tests controls/settings_test.cpp controls/pause_test.cpp)
-target_link_libraries(controls_tests PRIVATE controls GTest::gtest_main)
+target_link_libraries(controls_tests PRIVATE controls test_support GTest::gtest_main)
 target_include_directories(controls_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
 target_compile_definitions(controls_tests PRIVATE
                            CINDERWELL_SETTINGS_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/settings-corpus")

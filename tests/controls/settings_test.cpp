@@ -1,9 +1,9 @@
 #include "Settings.h"
 #include "SettingsRoundTrip.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,16 +45,9 @@ void write(const fs::path& path, const std::string& text)
 // A folder of its own for each test, gone afterwards.
 class SettingsFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        folder = fs::temp_directory_path() / ("cinderwell-settings-test-" + std::to_string(stamp));
-        file = folder / "cinderwell" / "settings.ini";
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
-    fs::path file;
+    TemporaryFolder temporary;
+    fs::path folder = temporary.path;
+    fs::path file = folder / "cinderwell" / "settings.ini";
 };
 
 } // namespace

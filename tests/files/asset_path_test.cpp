@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "AssetPath.h"
 #include "TemporaryFolder.h"
 
@@ -66,13 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // read, and reported; the program's copy does not hide it.
                     LookupCase{"a folder in the working folder", Holds::Folder, Holds::File, false},
                     LookupCase{"a link to nothing in the working folder", Holds::BrokenLink, Holds::File, true}),
-    [](const testing::TestParamInfo<LookupCase>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<LookupCase>& info) { return caseName(info.param.what); });
 
 TEST(AssetLookup, WithoutAProgramFolderOnlyTheWorkingFolderIsRead)
 {

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "FileText.h"
 #include "TemporaryFolder.h"
 
@@ -69,13 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return f / "link";
                  },
                  true, "linked"}),
-    [](const testing::TestParamInfo<ReadCase>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<ReadCase>& info) { return caseName(info.param.what); });
 
 TEST(RegularFiles, ASparseFileLargerThanTheLimitIsRefusedUnread)
 {

@@ -1,11 +1,11 @@
+#include "CaseName.h"
 #include "FileWriting.h"
+#include "SpecialFiles.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -18,16 +18,6 @@ namespace {
 std::size_t filesIn(const fs::path& folder)
 {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
-
-void makeSocket(const fs::path& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::close(fd);
 }
 
 } // namespace
@@ -92,13 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::create_symlink("saved", f / "other");
                    },
                    false, "symbolic links"}),
-    [](const testing::TestParamInfo<TargetCase>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<TargetCase>& info) { return caseName(info.param.what); });
 
 TEST(WriteTargets, ADeviceIsNamedAndNeverTouched)
 {

@@ -1,5 +1,6 @@
 // The recording format: what goes in comes out, and a file that is not a
 // whole recording of this game is refused with a line that says why.
+#include "CaseName.h"
 #include "Recording.h"
 
 #include <gtest/gtest.h>
@@ -293,13 +294,7 @@ TEST_P(DamagedRecording, IsRefusedWithItsOwnReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedRecording, ::testing::ValuesIn(damages),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<Damage>& info) { return caseName(info.param.name); });
 
 TEST(Recording, OneFromAnotherVersionOfTheGameIsRefusedByName)
 {

@@ -2,16 +2,16 @@
 // recording (or nothing), or a name not taken yet, through symbolic links
 // that stay links. Anything else is refused with one line and left as it was,
 // and the other files of the run are written all the same.
+#include "CaseName.h"
 #include "FileWriting.h"
 #include "Recording.h"
 #include "RecordingWriter.h"
+#include "SpecialFiles.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,16 +81,6 @@ std::vector<std::string> hiddenNamesIn(const fs::path& folder)
         if (entry.path().filename().string().starts_with("."))
             names.push_back(entry.path().filename().string());
     return names;
-}
-
-void makeSocket(const fs::path& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::close(fd);
 }
 
 // What is laid at the test's folder before --record names `name` in it, and
@@ -199,11 +189,7 @@ TEST_P(RecordTargets, OnlyAFileOfTheGamesOwnIsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RecordTargets, testing::ValuesIn(targets),
-                         [](const testing::TestParamInfo<RecordTarget>& info) {
-                             std::string name = info.param.what;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<RecordTarget>& info) { return caseName(info.param.what); });
 
 // A device is never the writer's to replace; checked where the writer asks,
 // so that no test ever comes near writing to a real device.

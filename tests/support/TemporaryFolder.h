@@ -10,7 +10,7 @@ class TemporaryFolder {
 public:
     TemporaryFolder()
     {
-        std::string name = (std::filesystem::temp_directory_path() / "cinderwell-files-XXXXXX").string();
+        std::string name = (std::filesystem::temp_directory_path() / "cinderwell-test-XXXXXX").string();
         path = ::mkdtemp(name.data()) != nullptr ? std::filesystem::path(name) : std::filesystem::path();
     }
     ~TemporaryFolder()
