@@ -51,8 +51,12 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The tests without a window side by side; those that play in a window of
+# their own one at a time, since each is timed against its own passes and a
+# crowded machine only makes them slower.
 test: build
-	cd $(BUILD) && ctest --output-on-failure --timeout 600
+	cd $(BUILD) && ctest --output-on-failure --timeout 600 --label-exclude display -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout 600 --label-regex display
 
 # The whole game under ThreadSanitizer, then AddressSanitizer with UBSan: the
 # world's and the enemies' tests and the kept fuzz inputs, then a minute of
