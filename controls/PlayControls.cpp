@@ -67,6 +67,7 @@ PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const StartWin
     game.startMuted = mute;
     game.masterVolume = static_cast<float>(settings.volume);
     game.keys = settings.keys;
+    game.pad.bindings = settings.pad;
     game.controls = this;
     Renderer& renderer = *game.renderer;
     const WindowSize size = asked.size.value_or(settings.window);
@@ -115,6 +116,7 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
             toggleMute();
     }
     renderer.pressedKeys.clear();
+    pause = afterPad(pause, game.pad.reading());
     pause = afterFocus(pause, renderer.window->hasFocus(), settings.pauseOnFocusLoss);
     if (!renderer.fullscreen) {
         const WindowSize now{renderer.currentWidth, renderer.currentHeight};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using Key = sf::Keyboard::Key;
 
 namespace {
@@ -160,4 +162,36 @@ TEST(HelpPage, ShowsTheKeysThePlayerChose)
     keys.of(Action::Pause).clear();
     EXPECT_EQ(controlLines(keys)[0].first, "Left / Right");
     EXPECT_EQ(pausedKeysLine(keys).rfind("(no key): go on", 0), 0u);
+}
+
+TEST(Pause, ThePadsStartAndBackAreThePauseAndHelpKeysAndUnpluggingPauses)
+{
+    struct Case {
+        PauseState before;
+        bool start, back, unplugged;
+        PauseState after;
+    };
+    const PauseState running{};
+    const PauseState paused{true, false, false};
+    const PauseState help{false, true, false};
+    const PauseState unfocused{false, false, true};
+    const std::vector<Case> cases{
+        {running, false, false, false, running},
+        {running, true, false, false, paused},
+        {paused, true, false, false, running},
+        {running, false, true, false, help},
+        {help, false, true, false, running},
+        {help, true, false, false, running}, // Start closes the help, as the pause key does
+        {running, false, false, true, paused},
+        {paused, false, false, true, paused},
+        {unfocused, false, false, true, {true, false, true}},
+    };
+    for (const Case& c : cases) {
+        PadReading pad;
+        pad.inUse = !c.unplugged;
+        pad.pressed[static_cast<std::size_t>(PadAction::Pause)] = c.start;
+        pad.pressed[static_cast<std::size_t>(PadAction::Help)] = c.back;
+        pad.unplugged = c.unplugged;
+        EXPECT_EQ(afterPad(c.before, pad), c.after) << c.start << c.back << c.unplugged;
+    }
 }
