@@ -219,6 +219,8 @@ void Game::playPass(const PassRecord& pass)
         renderer->selectedMaterial = selectedMaterial;
     if (renderer && replaying)
         renderer->replayedPointer = sf::Vector2i(input.mouseX, input.mouseY);
+    if (renderer)
+        renderer->padAimPoint = padAimPoint(input);
     stepWorldWhenDue();
     steerPlayer(input);
     useTools(input);
@@ -341,6 +343,14 @@ void Game::updateEnemySprites()
 {
     for (DrillEnemy& enemy : enemies)
         enemy.updateSprite(static_cast<std::int32_t>(worldOffsetX), static_cast<std::int32_t>(worldOffsetY));
+}
+
+// While the stick rules the aim, the pass's pointer is its aim point.
+std::optional<sf::Vector2i> Game::padAimPoint(const InputState& input) const
+{
+    if (replaying || !pad.reading().aim)
+        return std::nullopt;
+    return sf::Vector2i(input.mouseX, input.mouseY);
 }
 
 float Game::aimAt(const InputState& input) const

@@ -156,4 +156,5 @@ private:
     void aimSprites(const InputState& input);
     void updateEnemySprites();
     float aimAt(const InputState& input) const;
+    std::optional<sf::Vector2i> padAimPoint(const InputState& input) const;
 };

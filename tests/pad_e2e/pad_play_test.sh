@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The game played with a pad that exists only in the test (pad_fixture.c):
+# plugged in during play it walks the player at once; Start pauses and goes
+# on; pulled out mid-play the game pauses and goes on with the keyboard;
+# plugged in again, the right stick aims the beam straight down, away from
+# the mouse pointer, and the right trigger digs there.
+# shellcheck disable=SC2086 # the boxes are four numbers
+# shellcheck source=tests/e2e/playing.sh
+source "$(dirname "$0")/../e2e/playing.sh"
+: "${PAD_FIXTURE:?the pad_fixture program}" "${UMOCKDEV_WRAPPER:?umockdev-wrapper}"
+
+# The joystick interface's numbers for the Xbox 360 pad (xpad).
+readonly LEFT_X=0 RIGHT_Y=4 RIGHT_TRIGGER=5 START=7
+readonly FULL=32767
+
+PAD_PIPE="$PLAY_DIR/pad"
+# pad_does LINE: one command to the fixture (see pad_fixture.c).
+pad_does() {
+  echo "$*" >&7
+}
+
+# The game started as start_game starts it, inside the pad's test bed, with
+# no pad plugged in yet. OpenAL is given its null output: probing ALSA does
+# not survive umockdev's preloaded library.
+start_game_with_pad_socket() {
+  mkfifo "$PAD_PIPE"
+  exec 7<>"$PAD_PIPE"
+  (cd "$STAGE" && XDG_STATE_HOME="$STATE_DIR" XDG_CONFIG_HOME="$PLAY_DIR/config" ALSOFT_DRIVERS=null \
+    exec timeout -s KILL "$GAME_LIFETIME_LIMIT_SECONDS" "$UMOCKDEV_WRAPPER" "$PAD_FIXTURE" "$PAD_PIPE" -- \
+    "$GAME" --new --seed "$PLAY_SEED" 7>&-) 2>"$PLAY_DIR/game.log" &
+  GAME_PID=$!
+}
+
+readonly DIMMED_WHITE="95,95,95"
+dimmed() {
+  capture "$1" && [ "$(pixel "$1" 148 48)" = "$DIMMED_WHITE" ]
+}
+undimmed() {
+  capture "$1" && [ "$(pixel "$1" 148 48)" = "255,255,255" ]
+}
+
+# pad_read_times: how often a game has opened the pad and read its state.
+pad_read_times() {
+  grep -c "the pad's state was read" "$PLAY_DIR/game.log" || true
+}
+# plug_and_wait: the pad plugged in, and the game has it.
+plug_and_wait() {
+  local before
+  before=$(pad_read_times)
+  pad_does plug
+  hold_until 10 pad_read_more_than "$before" || give_up "the game did not open the pad within 10 s of plugging it in"
+}
+pad_read_more_than() {
+  [ "$(pad_read_times)" -gt "$1" ]
+}
+# press BUTTON: held for a few passes, as a finger does, and let go.
+press() {
+  pad_does button "$1" 1
+  sleep 0.3
+  pad_does button "$1" 0
+}
+
+shot="$PLAY_DIR/now.png"
+left_column() {
+  sprite_box "$1" | cut -d' ' -f1
+}
+# walked_to_right_of COLUMN / walked_to_left_of COLUMN: the body's box has
+# moved past COLUMN. Made for hold_until.
+walked_to_right_of() {
+  capture "$shot" && [ "$(sprite_box "$shot")" != none ] && [ "$(left_column "$shot")" -ge "$1" ]
+}
+walked_to_left_of() {
+  capture "$shot" && [ "$(sprite_box "$shot")" != none ] && [ "$(left_column "$shot")" -le "$1" ]
+}
+
+start_game_with_pad_socket
+wait_for_window
+# The pointer rests right of the body, level with it: the mouse aims right.
+point_at 600 "$BODY_CENTRE_Y"
+wait_until_landed
+start_left=$(left_column "$PLAY_DIR/landing.png")
+
+# Plugged in during play, the left stick walks at once.
+pad_does plug
+pad_does axis $LEFT_X $FULL
+if hold_until 20 walked_to_right_of $((start_left + 40)); then
+  pass "the pad plugged in during play walked the player right, from column $start_left to $(left_column "$shot")"
+else
+  fail "the left stick did not walk the player 40 columns right of $start_left (now: $(sprite_box "$shot"))"
+fi
+pad_does axis $LEFT_X 0
+capture_settled "$shot" 10 || fail "the player did not stop once the stick was let go"
+walked_left=$(left_column "$shot")
+
+# Start pauses, and Start again goes on.
+press $START
+if hold_until 10 dimmed "$shot"; then pass "Start paused the game"; else fail "Start did not pause the game"; fi
+expect_text "\"Paused\"" "$shot" 160 50 320 240
+press $START
+if hold_until 10 undimmed "$shot"; then pass "Start again went on"; else fail "Start again did not go on"; fi
+
+# Pulled out mid-play, the pad pauses the game; Esc goes on, and the game
+# runs on the keyboard: A walks left.
+pad_does unplug
+if hold_until 10 dimmed "$shot"; then pass "the pad pulled out paused the game"; else fail "the pad pulled out did not pause the game"; fi
+xdotool key Escape
+if hold_until 10 undimmed "$shot"; then pass "Esc went on without the pad"; else fail "Esc did not go on without the pad"; fi
+xdotool keydown a
+if hold_until 20 walked_to_left_of $((walked_left - 20)); then
+  pass "the keyboard walked the player left without the pad, to column $(left_column "$shot")"
+else
+  fail "A did not walk the player left of $walked_left without the pad (now: $(sprite_box "$shot"))"
+fi
+xdotool keyup a
+capture_settled "$shot" 10 || fail "the player did not stop once A was let go"
+
+# Plugged in again: the right stick pushed down and let go aims straight
+# down, though the pointer still rests to the right, and the aim point shows
+# as a light ring in the ground, 60 cells under the body centre; the right
+# trigger fires the beam there. Its red marks go into the ground under the
+# body, lit by the flashlight, which follows the stick too.
+read -r body_left _ _ _ <<<"$SETTLED_BOX"
+readonly BEAM_BOX="21 25 $((body_left - 2)) $SURFACE_ROW"
+readonly AIM_RING_BOX="15 15 $((body_left + 8 - 7)) $((BODY_CENTRE_Y + 60 - 7))"
+readonly RING_WHITE='r >= 170 && g >= 170 && b >= 170'
+plug_and_wait
+if shows_none "$shot" $AIM_RING_BOX "$RING_WHITE"; then
+  pass "no aim ring while the mouse aims"
+else
+  fail "an aim ring while the mouse aims"
+fi
+pad_does axis $RIGHT_Y $FULL
+sleep 0.5
+pad_does axis $RIGHT_Y 0
+if hold_until 5 shows_at_least 8 "$shot" $AIM_RING_BOX "$RING_WHITE"; then
+  pass "the aim ring shows under the body ($(count_matching "$shot" $AIM_RING_BOX "$RING_WHITE") light pixels)"
+else
+  fail "no aim ring under the body once the stick aimed down"
+fi
+pad_does axis $RIGHT_TRIGGER $FULL
+if hold_until 10 shows_at_least 20 "$shot" $BEAM_BOX "$RED_MARK"; then
+  pass "the right trigger dug where the stick aimed: $(count_matching "$shot" $BEAM_BOX "$RED_MARK") red pixels under the body"
+else
+  fail "no beam marks under the body while the stick aimed down and the trigger was held"
+fi
+pad_does axis $RIGHT_TRIGGER -$FULL
+
+close_and_expect_clean_exit
+finish
