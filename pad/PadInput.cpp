@@ -115,3 +115,38 @@ std::string padInputName(PadInput input)
     }
     return {};
 }
+
+namespace {
+
+// The stick or pad an axis belongs to in the layout, and its two ways.
+struct AxisLabel {
+    std::string_view stick;
+    std::string_view low;
+    std::string_view high;
+};
+constexpr std::array<AxisLabel, padAxisCount> axisLabels{{
+    {"LS", "left", "right"},
+    {"LS", "up", "down"},
+    {"LT", "", ""},
+    {"RT", "", ""},
+    {"RS", "left", "right"},
+    {"RS", "up", "down"},
+    {"d-pad", "left", "right"},
+    {"d-pad", "up", "down"},
+}};
+
+} // namespace
+
+std::string padInputLabel(PadInput input, bool withDirection)
+{
+    if (input.kind == Kind::Button || input.index >= padAxisCount)
+        return padInputName(input);
+    const AxisLabel& label = axisLabels[input.index];
+    if (input.kind == Kind::Trigger)
+        return label.low.empty() ? std::string(label.stick) : padInputName(input);
+    if (label.low.empty())
+        return padInputName(input); // a trigger used as a direction: its axis name and sign
+    if (!withDirection)
+        return std::string(label.stick);
+    return std::string(label.stick) + " " + std::string(input.kind == Kind::AxisLow ? label.low : label.high);
+}

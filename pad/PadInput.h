@@ -36,6 +36,10 @@ bool isHeld(PadInput input, const PadState& pad);
 std::optional<PadInput> padInputNamed(std::string_view name);
 std::string padInputName(PadInput input);
 
+// How the help page names it, short: "A", "LS up", "d-pad left", "RT",
+// "RS" (the direction left out), "AxisZ+".
+std::string padInputLabel(PadInput input, bool withDirection = true);
+
 // An axis by name (LeftX, AxisU ...), in SFML's order.
 std::optional<std::uint8_t> padAxisNamed(std::string_view name);
 std::string padAxisName(std::uint8_t axis);

@@ -340,3 +340,20 @@ TEST(PadMapping, WhatThePadHoldsFillsTheKeysAndButtonsItStandsFor)
     // Pause and help are commands, not part of the record.
     EXPECT_EQ(withPad({}, holding({PadAction::Pause, PadAction::Help}), 0, 0, 0), InputState{});
 }
+
+TEST(PadInputs, TheHelpNamesThemShort)
+{
+    struct Case {
+        const char* name;
+        bool withDirection;
+        const char* label;
+    };
+    const std::vector<Case> cases{
+        {"A", true, "A"},           {"Start", true, "Start"},        {"Button20", true, "Button20"},
+        {"LeftStickUp", true, "LS up"}, {"LeftStickUp", false, "LS"}, {"DPadLeft", true, "d-pad left"},
+        {"DPadRight", false, "d-pad"}, {"RightStickDown", true, "RS down"}, {"RightTrigger", true, "RT"},
+        {"LeftTrigger", false, "LT"}, {"AxisZ+", true, "LeftTrigger+"}, {"AxisX", true, "LeftX"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(padInputLabel(*padInputNamed(c.name), c.withDirection), c.label) << c.name;
+}

@@ -3,30 +3,37 @@
 # plugged in during play it walks the player at once; Start pauses and goes
 # on; pulled out mid-play the game pauses and goes on with the keyboard;
 # plugged in again, the right stick aims the beam straight down, away from
-# the mouse pointer, and the right trigger digs there.
+# the mouse pointer, and the right trigger digs there; the run's recording
+# replays exactly. Then a game started with the pad already plugged in and
+# mapped by hand in settings.ini: RB and LB step the material the swatch
+# shows, Back shows the help with the pad's controls, X walks as mapped.
 # shellcheck disable=SC2086 # the boxes are four numbers
 # shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/../e2e/playing.sh"
 : "${PAD_FIXTURE:?the pad_fixture program}" "${UMOCKDEV_WRAPPER:?umockdev-wrapper}"
 
 # The joystick interface's numbers for the Xbox 360 pad (xpad).
-readonly LEFT_X=0 RIGHT_Y=4 RIGHT_TRIGGER=5 START=7
+readonly LEFT_X=0 RIGHT_Y=4 RIGHT_TRIGGER=5 X_BUTTON=2 RB=5 LB=4 BACK=6 START=7
 readonly FULL=32767
 
-PAD_PIPE="$PLAY_DIR/pad"
 # pad_does LINE: one command to the fixture (see pad_fixture.c).
 pad_does() {
   echo "$*" >&7
 }
 
-# The game started as start_game starts it, inside the pad's test bed, with
-# no pad plugged in yet. OpenAL is given its null output: probing ALSA does
-# not survive umockdev's preloaded library.
-start_game_with_pad_socket() {
-  mkfifo "$PAD_PIPE"
-  exec 7<>"$PAD_PIPE"
+# start_game_with_pad [--plugged]: the game started as start_game starts
+# it, inside the pad's test bed, the pad plugged in before the start or not.
+# The fixture takes its commands from a pipe held open on descriptor 7.
+# OpenAL is given its null output: probing ALSA does not survive umockdev's
+# preloaded library.
+games_with_pad=0
+start_game_with_pad() {
+  games_with_pad=$((games_with_pad + 1))
+  local pipe="$PLAY_DIR/pad-$games_with_pad"
+  mkfifo "$pipe"
+  exec 7<>"$pipe"
   (cd "$STAGE" && XDG_STATE_HOME="$STATE_DIR" XDG_CONFIG_HOME="$PLAY_DIR/config" ALSOFT_DRIVERS=null \
-    exec timeout -s KILL "$GAME_LIFETIME_LIMIT_SECONDS" "$UMOCKDEV_WRAPPER" "$PAD_FIXTURE" "$PAD_PIPE" -- \
+    exec timeout -s KILL "$GAME_LIFETIME_LIMIT_SECONDS" "$UMOCKDEV_WRAPPER" "$PAD_FIXTURE" "$pipe" "$@" -- \
     "$GAME" --new --seed "$PLAY_SEED" 7>&-) 2>"$PLAY_DIR/game.log" &
   GAME_PID=$!
 }
@@ -53,11 +60,13 @@ plug_and_wait() {
 pad_read_more_than() {
   [ "$(pad_read_times)" -gt "$1" ]
 }
-# press BUTTON: held for a few passes, as a finger does, and let go.
+# press BUTTON: held for a few passes, as a finger does, and let go for a
+# few more before anything else.
 press() {
   pad_does button "$1" 1
   sleep 0.3
   pad_does button "$1" 0
+  sleep 0.3
 }
 
 shot="$PLAY_DIR/now.png"
@@ -73,7 +82,7 @@ walked_to_left_of() {
   capture "$shot" && [ "$(sprite_box "$shot")" != none ] && [ "$(left_column "$shot")" -le "$1" ]
 }
 
-start_game_with_pad_socket
+start_game_with_pad
 wait_for_window
 # The pointer rests right of the body, level with it: the mouse aims right.
 point_at 600 "$BODY_CENTRE_Y"
@@ -144,6 +153,61 @@ else
   fail "no beam marks under the body while the stick aimed down and the trigger was held"
 fi
 pad_does axis $RIGHT_TRIGGER -$FULL
+
+close_and_expect_clean_exit
+
+# What the pad did is in the run's recording as keys and buttons would be:
+# it replays exactly, without a pad.
+status=0
+(cd "$STAGE" && XDG_STATE_HOME="$STATE_DIR" timeout -s KILL 120 "$GAME" --replay "$STATE_DIR/cinderwell/last-run.cwrec" \
+  --headless) >"$PLAY_DIR/replay.out" 2>"$PLAY_DIR/replay.err" || status=$?
+line=$(cat "$PLAY_DIR/replay.out")
+if [ "$status" -eq 0 ] && [[ $line == *"every checksum matched"* ]]; then
+  pass "the run played with the pad replays: $line"
+else
+  fail "the run played with the pad does not replay: status $status: $line $(cat "$PLAY_DIR/replay.err")"
+fi
+
+# ---- a pad plugged in before the start, mapped by hand -----------------------
+
+mkdir -p "$(dirname "$SETTINGS_FILE")"
+printf 'pad_walk_left = X\n' >"$SETTINGS_FILE"
+start_game_with_pad --plugged
+wait_for_window
+point_at 600 "$BODY_CENTRE_Y"
+wait_until_landed
+
+# RB twice: nothing, dirt, water; LB twice: back to nothing.
+readonly SWATCH_X=53 SWATCH_Y=169 SLOT_HOLLOW="24,20,20" WATER="0,100,255"
+press $RB
+press $RB
+expect_pixel_within 10 "the swatch after RB twice" "$shot" $SWATCH_X $SWATCH_Y "$WATER"
+press $LB
+press $LB
+expect_pixel_within 10 "the swatch after LB twice" "$shot" $SWATCH_X $SWATCH_Y "$SLOT_HOLLOW"
+
+# Back shows the help, with the pad's twelve lines of controls where the
+# keyboard's page has eleven; Back again hides it.
+readonly TWELFTH_LINE_BOX="130 18 40 312"
+shows_help() {
+  shows_pixel "$1" 427 123 "$WATER"
+}
+press $BACK
+if hold_until 10 shows_help "$shot"; then pass "Back shows the help"; else fail "Back did not show the help"; fi
+expect_text "the pad's last line of controls" "$shot" $TWELFTH_LINE_BOX
+press $BACK
+if hold_until 10 undimmed "$shot"; then pass "Back again hides the help"; else fail "the help stayed after Back again"; fi
+
+# X, as settings.ini maps it, walks left.
+capture_settled "$shot" 10 || fail "the player did not hold still"
+read -r body_left _ _ _ <<<"$SETTLED_BOX"
+pad_does button $X_BUTTON 1
+if hold_until 20 walked_to_left_of $((body_left - 30)); then
+  pass "X walked the player left, as mapped, to column $(left_column "$shot")"
+else
+  fail "X did not walk the player left of $body_left (now: $(sprite_box "$shot"))"
+fi
+pad_does button $X_BUTTON 0
 
 close_and_expect_clean_exit
 finish
