@@ -24,4 +24,5 @@ set_target_properties(pad_fixture PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED O
 target_compile_definitions(pad_fixture PRIVATE _GNU_SOURCE)
 target_link_libraries(pad_fixture PRIVATE PkgConfig::UMOCKDEV)
 add_play_test(pad_e2e_play ${CMAKE_CURRENT_SOURCE_DIR}/pad_e2e/pad_play_test.sh 240
-              PAD_FIXTURE=$<TARGET_FILE:pad_fixture> UMOCKDEV_WRAPPER=${UMOCKDEV_WRAPPER})
+              PAD_FIXTURE=$<TARGET_FILE:pad_fixture> UMOCKDEV_WRAPPER=${UMOCKDEV_WRAPPER}
+              OTHER_WINDOW=$<TARGET_FILE:other_window>)

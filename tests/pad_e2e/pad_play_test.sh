@@ -6,11 +6,24 @@
 # the mouse pointer, and the right trigger digs there; the run's recording
 # replays exactly. Then a game started with the pad already plugged in and
 # mapped by hand in settings.ini: RB and LB step the material the swatch
-# shows, Back shows the help with the pad's controls, X walks as mapped.
+# shows, Back shows the help with the pad's controls, X walks as mapped;
+# while another window has the focus the stick walks no one, and with the
+# focus back the same push walks.
 # shellcheck disable=SC2086 # the boxes are four numbers
 # shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/../e2e/playing.sh"
 : "${PAD_FIXTURE:?the pad_fixture program}" "${UMOCKDEV_WRAPPER:?umockdev-wrapper}"
+: "${OTHER_WINDOW:?the other_window program}"
+
+OTHER_PID=""
+stop_other_window() {
+  if [ -n "$OTHER_PID" ]; then
+    kill "$OTHER_PID" 2>/dev/null || true
+    wait "$OTHER_PID" 2>/dev/null || true
+  fi
+  clean_up
+}
+trap stop_other_window EXIT
 
 # The joystick interface's numbers for the Xbox 360 pad (xpad).
 readonly LEFT_X=0 RIGHT_Y=4 RIGHT_TRIGGER=5 X_BUTTON=2 RB=5 LB=4 BACK=6 START=7
@@ -171,7 +184,9 @@ fi
 # ---- a pad plugged in before the start, mapped by hand -----------------------
 
 mkdir -p "$(dirname "$SETTINGS_FILE")"
-printf 'pad_walk_left = X\n' >"$SETTINGS_FILE"
+# The game would pause without the focus; the last scene is about the input
+# it must not take while it goes on, so the pause is switched off.
+printf 'pad_walk_left = X\npause_on_focus_loss = no\n' >"$SETTINGS_FILE"
 start_game_with_pad --plugged
 wait_for_window
 point_at 600 "$BODY_CENTRE_Y"
@@ -208,6 +223,37 @@ else
   fail "X did not walk the player left of $body_left (now: $(sprite_box "$shot"))"
 fi
 pad_does button $X_BUTTON 0
+capture_settled "$shot" 10 || fail "the player did not stop once X was let go"
+before_focus_lost=$SETTLED_BOX
+
+# Another window takes the focus: the stick pushed right walks no one.
+"$OTHER_WINDOW" 850 300 200 200 >"$PLAY_DIR/other.id" &
+OTHER_PID=$!
+for _ in $(seq 1 100); do
+  [ -s "$PLAY_DIR/other.id" ] && break
+  sleep 0.05
+done
+other=$(head -n 1 "$PLAY_DIR/other.id")
+[ -n "$other" ] || give_up "the other window did not open"
+xdotool windowfocus --sync "$other"
+pad_does axis $LEFT_X $FULL
+sleep 2
+capture "$shot"
+box=$(sprite_box "$shot")
+if [ "$box" = "$before_focus_lost" ]; then
+  pass "without the focus the stick walked no one (the player stayed at $box)"
+else
+  fail "without the focus the player moved from $before_focus_lost to $box"
+fi
+# With the focus back, the stick still pushed walks.
+xdotool windowfocus --sync "$WINDOW_ID"
+read -r unfocused_left _ _ _ <<<"$before_focus_lost"
+if hold_until 10 walked_to_right_of $((unfocused_left + 20)); then
+  pass "with the focus back the stick walks"
+else
+  fail "with the focus back the stick did not walk (now: $(sprite_box "$shot"))"
+fi
+pad_does axis $LEFT_X 0
 
 close_and_expect_clean_exit
 finish
