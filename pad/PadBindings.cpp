@@ -6,11 +6,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, padActionCount> actionNames{
-    "walk_left", "walk_right", "jump", "down", "beam", "spray", "previous_material", "next_material",
-    "pause",     "help",
-};
-
 std::vector<PadInput> named(std::initializer_list<std::string_view> names)
 {
     std::vector<PadInput> inputs;
@@ -20,19 +15,6 @@ std::vector<PadInput> named(std::initializer_list<std::string_view> names)
 }
 
 } // namespace
-
-std::string_view padActionName(PadAction action)
-{
-    return actionNames[static_cast<std::size_t>(action)];
-}
-
-std::optional<PadAction> padActionNamed(std::string_view name)
-{
-    for (std::size_t i = 0; i < padActionCount; ++i)
-        if (actionNames[i] == name)
-            return static_cast<PadAction>(i);
-    return std::nullopt;
-}
 
 PadBindings PadBindings::defaults()
 {
@@ -95,21 +77,4 @@ std::optional<std::vector<PadInput>> parsePadInputList(std::string_view text, st
             return inputs;
         text.remove_prefix(comma + 1);
     }
-}
-
-std::string padStickText(PadStick stick)
-{
-    return padAxisName(stick.across) + ", " + padAxisName(stick.down);
-}
-
-std::optional<PadStick> parsePadStick(std::string_view text)
-{
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos)
-        return std::nullopt;
-    const auto across = padAxisNamed(trimmed(text.substr(0, comma)));
-    const auto down = padAxisNamed(trimmed(text.substr(comma + 1)));
-    if (!across || !down || *across == *down)
-        return std::nullopt;
-    return PadStick{*across, *down};
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PadAction.h"
 #include "PadInput.h"
+#include "PadStick.h"
 
 #include <array>
 #include <cstddef>
@@ -9,33 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// What a pad's buttons, directions and triggers can do.
-enum class PadAction {
-    WalkLeft,
-    WalkRight,
-    Jump,
-    Down,
-    Beam,
-    Spray,
-    PreviousMaterial,
-    NextMaterial,
-    Pause,
-    Help,
-};
-inline constexpr std::size_t padActionCount = 10;
-
-// The name of an action in the settings file, after "pad_": "walk_left".
-std::string_view padActionName(PadAction action);
-std::optional<PadAction> padActionNamed(std::string_view name);
-
-// The two axes that aim: across (negative left) and down (negative up).
-struct PadStick {
-    std::uint8_t across = 4;
-    std::uint8_t down = 5;
-
-    friend bool operator==(const PadStick&, const PadStick&) = default;
-};
 
 // What each action is held by on the pad, and the stick that aims. An action
 // may have several inputs; any of them works.
@@ -62,6 +37,3 @@ std::string padInputListText(const std::vector<PadInput>& inputs);
 // empty. unknownName receives the first name not understood.
 std::optional<std::vector<PadInput>> parsePadInputList(std::string_view text, std::string* unknownName = nullptr);
 
-// "RightX, RightY": the aiming stick's two axes, across first.
-std::string padStickText(PadStick stick);
-std::optional<PadStick> parsePadStick(std::string_view text);
