@@ -61,8 +61,8 @@ bool isHeld(PadInput input, const PadState& pad)
 {
     switch (input.kind) {
     case Kind::Button: return input.index < padButtonCount && pad.buttons[input.index];
-    case Kind::AxisLow: return input.index < padAxisCount && pad.axes[input.index] < -padDeadZone;
-    case Kind::AxisHigh: return input.index < padAxisCount && pad.axes[input.index] > padDeadZone;
+    case Kind::AxisLow: return input.index < padAxisCount && pad.axes[input.index] < -padDirectionThreshold;
+    case Kind::AxisHigh: return input.index < padAxisCount && pad.axes[input.index] > padDirectionThreshold;
     case Kind::Trigger: return input.index < padAxisCount && pad.axes[input.index] > padTriggerThreshold;
     }
     return false;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // One thing on a pad that can be held: a button, a stick's axis pushed one
-// way past the dead zone, or an axis that rests at its far negative end (a
+// way past half-way, or an axis that rests at its far negative end (a
 // trigger) pulled past half-way.
 struct PadInput {
     enum class Kind : std::uint8_t { Button, AxisLow, AxisHigh, Trigger };
@@ -18,8 +18,12 @@ struct PadInput {
     friend bool operator==(const PadInput&, const PadInput&) = default;
 };
 
-// A stick's axis counts past this share of its travel either way.
+// A stick resting within this share of its travel aims nothing (its dead
+// zone, a circle about the centre).
 inline constexpr float padDeadZone = 25.0f;
+// A stick's direction counts pushed past half-way: walking right with the
+// stick a little high does not jump.
+inline constexpr float padDirectionThreshold = 50.0f;
 // A trigger counts past half-way: it travels from -100 to 100.
 inline constexpr float padTriggerThreshold = 0.0f;
 

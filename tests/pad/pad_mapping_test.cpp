@@ -46,7 +46,7 @@ PadReading holding(std::initializer_list<PadAction> actions)
 
 } // namespace
 
-TEST(PadInputs, AxesCountPastTheDeadZoneAndTriggersPastHalfWay)
+TEST(PadInputs, DirectionsAndTriggersCountPastHalfWay)
 {
     struct Case {
         PadInput input;
@@ -56,13 +56,13 @@ TEST(PadInputs, AxesCountPastTheDeadZoneAndTriggersPastHalfWay)
     };
     const std::vector<Case> cases{
         {{Kind::AxisHigh, leftX}, leftX, 0.0f, false},
-        {{Kind::AxisHigh, leftX}, leftX, 24.9f, false},
-        {{Kind::AxisHigh, leftX}, leftX, 25.0f, false},
-        {{Kind::AxisHigh, leftX}, leftX, 25.5f, true},
+        {{Kind::AxisHigh, leftX}, leftX, 30.0f, false}, // out of the dead zone, a stick walking a little high
+        {{Kind::AxisHigh, leftX}, leftX, 50.0f, false},
+        {{Kind::AxisHigh, leftX}, leftX, 50.5f, true},
         {{Kind::AxisHigh, leftX}, leftX, 100.0f, true},
         {{Kind::AxisHigh, leftX}, leftX, -100.0f, false},
-        {{Kind::AxisLow, leftX}, leftX, -25.5f, true},
-        {{Kind::AxisLow, leftX}, leftX, -20.0f, false},
+        {{Kind::AxisLow, leftX}, leftX, -50.5f, true},
+        {{Kind::AxisLow, leftX}, leftX, -40.0f, false},
         {{Kind::AxisLow, leftX}, leftX, 100.0f, false},
         {{Kind::AxisLow, dpadY}, dpadY, -100.0f, true},
         // A trigger at rest, a quarter and just short of half-way, then past it.
@@ -181,13 +181,17 @@ TEST(PadBindings, TheDefaultLayoutDoesWhatTheControlsSay)
     back.buttons[6] = true;
     PadState rb = resting();
     rb.buttons[5] = true;
+    PadState walkingHigh = withAxis(leftX, 90.0f);
+    walkingHigh.axes[1] = -35.0f; // the stick a little high: no jump
+    PadState diagonal = withAxis(leftX, -70.0f);
+    diagonal.axes[1] = -70.0f;
     const std::vector<Case> cases{
         {withAxis(leftX, -80.0f), PadAction::WalkLeft},     {withAxis(leftX, 80.0f), PadAction::WalkRight},
         {withAxis(6, -100.0f), PadAction::WalkLeft},        {withAxis(1, -90.0f), PadAction::Jump},
         {withAxis(dpadY, 100.0f), PadAction::Down},         {a, PadAction::Jump},
         {withAxis(rightTrigger, 60.0f), PadAction::Beam},   {withAxis(leftTrigger, 60.0f), PadAction::Spray},
         {start, PadAction::Pause},                          {back, PadAction::Help},
-        {rb, PadAction::NextMaterial},
+        {rb, PadAction::NextMaterial},                      {walkingHigh, PadAction::WalkRight},
     };
     for (const Case& c : cases)
         for (std::size_t i = 0; i < padActionCount; ++i) {
@@ -195,6 +199,9 @@ TEST(PadBindings, TheDefaultLayoutDoesWhatTheControlsSay)
             EXPECT_EQ(pad.held(action, c.state), action == c.action)
                 << padActionName(action) << " for the case of " << padActionName(c.action);
         }
+    // Pushed up and left at once, it walks and jumps.
+    EXPECT_TRUE(pad.held(PadAction::WalkLeft, diagonal));
+    EXPECT_TRUE(pad.held(PadAction::Jump, diagonal));
     // At rest, nothing: the triggers' far negative end included.
     for (std::size_t i = 0; i < padActionCount; ++i)
         EXPECT_FALSE(pad.held(static_cast<PadAction>(i), resting()));
