@@ -12,7 +12,8 @@
  * GAME as its child, inside the test bed, and ends with the child's status.
  * With --plugged the pad is there before the game starts; otherwise it comes
  * with "plug". Each time a reader has had the opening burst the fixture says
- * so on stderr ("the pad's state was read"). Lines the test writes to CONTROL_PIPE:
+ * so on stderr ("the pad's state was read"), and each time a reader has had
+ * a button's change ("button 7 1 was read"). Lines the test writes to CONTROL_PIPE:
  *   plug              the pad is plugged in (udev's "add")
  *   unplug            it is pulled out: reads fail with ENODEV, udev "remove"
  *   axis N VALUE      joystick axis N (0 to 7) to VALUE (-32767 to 32767)
@@ -119,6 +120,9 @@ static gboolean nextEvent(struct Reader *reader, struct js_event *event)
         if (reader->told[item] != pad.items[item]) {
             *event = eventFor(item, FALSE);
             reader->told[item] = pad.items[item];
+            /* So that the test lets a button go only once its press was read. */
+            if (item >= axisCount)
+                fprintf(stderr, "pad_fixture: button %d %d was read\n", item - axisCount, pad.items[item]);
             return TRUE;
         }
     return FALSE;

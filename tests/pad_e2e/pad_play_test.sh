@@ -59,27 +59,34 @@ undimmed() {
   capture "$1" && [ "$(pixel "$1" 148 48)" = "255,255,255" ]
 }
 
-# pad_read_times: how often a game has opened the pad and read its state.
-pad_read_times() {
-  grep -c "the pad's state was read" "$PLAY_DIR/game.log" || true
-}
-# plug_and_wait: the pad plugged in, and the game has it.
+# plug_and_wait: the pad plugged in, and the game has opened it and read
+# its state.
 plug_and_wait() {
   local before
-  before=$(pad_read_times)
+  before=$(times_read "the pad's state")
   pad_does plug
-  hold_until 10 pad_read_more_than "$before" || give_up "the game did not open the pad within 10 s of plugging it in"
+  hold_until 10 read_more_than "the pad's state" "$before" ||
+    give_up "the game did not open the pad within 10 s of plugging it in"
 }
-pad_read_more_than() {
-  [ "$(pad_read_times)" -gt "$1" ]
-}
-# press BUTTON: held for a few passes, as a finger does, and let go for a
-# few more before anything else.
+# press BUTTON: held until the game has read it, as a finger holds it for a
+# few passes, then let go until the game has read that too. The fixture
+# hands out the pad's state, not a queue of events: a press and release
+# between two of the game's reads would be one that never happened.
 press() {
-  pad_does button "$1" 1
-  sleep 0.3
-  pad_does button "$1" 0
-  sleep 0.3
+  set_button "$1" 1
+  set_button "$1" 0
+}
+set_button() {
+  local before
+  before=$(times_read "button $1 $2")
+  pad_does button "$1" "$2"
+  hold_until 10 read_more_than "button $1 $2" "$before" || give_up "the game did not read button $1 $2 within 10 s"
+}
+times_read() {
+  grep -c "pad_fixture: $1 was read" "$PLAY_DIR/game.log" || true
+}
+read_more_than() {
+  [ "$(times_read "$1")" -gt "$2" ]
 }
 
 shot="$PLAY_DIR/now.png"
@@ -216,13 +223,13 @@ if hold_until 10 undimmed "$shot"; then pass "Back again hides the help"; else f
 # X, as settings.ini maps it, walks left.
 capture_settled "$shot" 10 || fail "the player did not hold still"
 read -r body_left _ _ _ <<<"$SETTLED_BOX"
-pad_does button $X_BUTTON 1
+set_button $X_BUTTON 1
 if hold_until 20 walked_to_left_of $((body_left - 30)); then
   pass "X walked the player left, as mapped, to column $(left_column "$shot")"
 else
   fail "X did not walk the player left of $body_left (now: $(sprite_box "$shot"))"
 fi
-pad_does button $X_BUTTON 0
+set_button $X_BUTTON 0
 capture_settled "$shot" 10 || fail "the player did not stop once X was let go"
 before_focus_lost=$SETTLED_BOX
 
