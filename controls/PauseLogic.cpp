@@ -27,6 +27,17 @@ PauseState afterHelpKey(PauseState state)
     return state;
 }
 
+PauseState afterPad(PauseState state, const PadReading& pad)
+{
+    if (pad.wasPressed(PadAction::Pause))
+        state = afterPauseKey(state);
+    if (pad.wasPressed(PadAction::Help))
+        state = afterHelpKey(state);
+    if (pad.unplugged)
+        state.pausedByPlayer = true;
+    return state;
+}
+
 PauseState afterFocus(PauseState state, bool hasFocus, bool pauseOnFocusLoss)
 {
     state.focusLost = pauseOnFocusLoss && !hasFocus;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyBindings.h"
+#include "PadReading.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -26,6 +27,12 @@ PauseScreen pauseScreen(const PauseState& state);
 // help. The help key shows or hides the help.
 PauseState afterPauseKey(PauseState state);
 PauseState afterHelpKey(PauseState state);
+
+// The pad's Start does what the pause key does, Back what the help key does
+// (the reading holds no press without the focus); the pad in use unplugged
+// pauses the game, which goes on with the keyboard and mouse once the
+// player says so.
+PauseState afterPad(PauseState state, const PadReading& pad);
 
 // Losing the focus pauses when pauseOnFocusLoss is on; getting it back goes
 // on, unless the player paused or the help is open.

@@ -5,6 +5,7 @@
 #include "PausableClock.h"
 #include "Renderer.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -33,7 +34,74 @@ std::string materialKeys(const KeyBindings& keys)
     return text;
 }
 
+// "A, LS/d-pad up": what holds an action on the pad, as the help names it,
+// the sticks pushed the same way named together.
+std::string padOf(const PadBindings& pad, PadAction action, bool withDirection = true)
+{
+    std::vector<std::string> labels;
+    const auto add = [&](std::string label) {
+        if (std::find(labels.begin(), labels.end(), label) == labels.end())
+            labels.push_back(std::move(label));
+    };
+    std::vector<std::pair<std::string, std::string>> pushed; // direction, sticks
+    for (PadInput input : pad.of(action)) {
+        const std::string whole = padInputLabel(input, withDirection);
+        const std::string stick = padInputLabel(input, false);
+        if (whole == stick || !whole.starts_with(stick + " ")) {
+            add(whole);
+            continue;
+        }
+        const std::string direction = whole.substr(stick.size() + 1);
+        auto same = std::find_if(pushed.begin(), pushed.end(), [&](const auto& p) { return p.first == direction; });
+        if (same == pushed.end())
+            pushed.emplace_back(direction, stick);
+        else if (("/" + same->second + "/").find("/" + stick + "/") == std::string::npos)
+            same->second += "/" + stick;
+    }
+    for (const auto& [direction, sticks] : pushed)
+        add(sticks + " " + direction);
+    std::string text;
+    for (const std::string& label : labels)
+        text += (text.empty() ? "" : ", ") + label;
+    return text.empty() ? "(nothing)" : text;
+}
+
+// Walking left and right usually share their sticks: "LS, d-pad".
+std::string padWalking(const PadBindings& pad)
+{
+    PadBindings both = pad;
+    for (PadInput input : pad.of(PadAction::WalkRight))
+        both.of(PadAction::WalkLeft).push_back(input);
+    return padOf(both, PadAction::WalkLeft, false);
+}
+
+std::string padStickLabel(PadStick stick)
+{
+    const std::string across = padInputLabel({PadInput::Kind::AxisLow, stick.across}, false);
+    const std::string down = padInputLabel({PadInput::Kind::AxisLow, stick.down}, false);
+    return across == down ? across : padStickText(stick);
+}
+
 } // namespace
+
+std::vector<std::pair<std::string, std::string>> padControlLines(const PadBindings& pad, const KeyBindings& keys)
+{
+    return {
+        {padWalking(pad), "walk left / right"},
+        {padOf(pad, PadAction::Jump), "jump; in a liquid, swim up"},
+        {padOf(pad, PadAction::Down), "in a liquid, swim down"},
+        {padStickLabel(pad.aim), "aim (the mouse aims too)"},
+        {padOf(pad, PadAction::Beam), "dig with the beam"},
+        {padOf(pad, PadAction::Spray), "spray the chosen material"},
+        {padOf(pad, PadAction::PreviousMaterial) + " / " + padOf(pad, PadAction::NextMaterial),
+         "previous / next material"},
+        {padOf(pad, PadAction::Pause), "pause and go on"},
+        {padOf(pad, PadAction::Help), "this help"},
+        {keysOf(keys, Action::Fullscreen), "full screen or window"},
+        {keysOf(keys, Action::Mute), "sound off or on"},
+        {"close the window", "quit"},
+    };
+}
 
 std::vector<std::pair<std::string, std::string>> controlLines(const KeyBindings& keys)
 {
@@ -58,6 +126,12 @@ std::string pausedKeysLine(const KeyBindings& keys)
            ": help     close the window: quit";
 }
 
+std::string pausedKeysLine(const KeyBindings& keys, const PadBindings& pad)
+{
+    return keysOf(keys, Action::Pause) + " or " + padOf(pad, PadAction::Pause) + ": go on     " +
+           keysOf(keys, Action::Help) + " or " + padOf(pad, PadAction::Help) + ": help     close the window: quit";
+}
+
 PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const StartWindow& asked)
     : game(game), file(std::move(settingsFile)), settings(file.settings())
 {
@@ -67,6 +141,7 @@ PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const StartWin
     game.startMuted = mute;
     game.masterVolume = static_cast<float>(settings.volume);
     game.keys = settings.keys;
+    game.pad.bindings = settings.pad;
     game.controls = this;
     Renderer& renderer = *game.renderer;
     const WindowSize size = asked.size.value_or(settings.window);
@@ -115,6 +190,11 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
             toggleMute();
     }
     renderer.pressedKeys.clear();
+    pause = afterPad(pause, game.pad.reading());
+    if (game.pad.reading().inUse != padShown) {
+        padShown = game.pad.reading().inUse;
+        writeOverlayTexts(renderer.overlay);
+    }
     pause = afterFocus(pause, renderer.window->hasFocus(), settings.pauseOnFocusLoss);
     if (!renderer.fullscreen) {
         const WindowSize now{renderer.currentWidth, renderer.currentHeight};
@@ -207,12 +287,14 @@ void PlayControls::showOverlay(Renderer& renderer) const
 }
 
 // The keys are those of the settings for the whole run: their texts are
-// written once.
+// written again only when a pad comes or goes, whose controls they show
+// while it is there.
 void PlayControls::writeOverlayTexts(Overlay& overlay) const
 {
     overlay.hintText = keysOf(settings.keys, Action::Help) + ": help";
-    overlay.pausedKeys = pausedKeysLine(settings.keys);
+    overlay.pausedKeys = padShown ? pausedKeysLine(settings.keys, settings.pad) : pausedKeysLine(settings.keys);
     overlay.closeHelp = keysOf(settings.keys, Action::Help) + " or " + keysOf(settings.keys, Action::Pause) +
+                        (padShown ? " or " + padOf(settings.pad, PadAction::Help) : std::string()) +
                         ": back to the game";
-    overlay.controls = controlLines(settings.keys);
+    overlay.controls = padShown ? padControlLines(settings.pad, settings.keys) : controlLines(settings.keys);
 }

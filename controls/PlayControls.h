@@ -81,6 +81,7 @@ private:
     std::string continuedText; // "This world was continued at N ft."
     bool mute = false; // as the player last chose it
     bool firstStart = false;
+    bool padShown = false; // the help and the pause show the pad's controls
     sf::Clock sinceStart;
     WindowSize windowAtStart;
     WindowSize lastWindowedSize; // as the player last had it, not in full screen
@@ -88,5 +89,9 @@ private:
 
 // The help page's lines for the controls: the keys, and what they do.
 std::vector<std::pair<std::string, std::string>> controlLines(const KeyBindings& keys);
+// The same with a pad in use: its controls, and the keys the pad has none for.
+std::vector<std::pair<std::string, std::string>> padControlLines(const PadBindings& pad, const KeyBindings& keys);
 // "Esc or P: go on    F1: help    close the window: quit"
 std::string pausedKeysLine(const KeyBindings& keys);
+// "Esc or P or Start: go on    F1 or Back: help    close the window: quit"
+std::string pausedKeysLine(const KeyBindings& keys, const PadBindings& pad);

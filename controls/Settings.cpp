@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::size_t longestShownName = 40;
 constexpr std::string_view keyPrefix = "key_";
+constexpr std::string_view padPrefix = "pad_";
+constexpr std::string_view padAimName = "pad_aim";
 
 // A name or value from the file as it may be shown on a terminal: no control
 // characters, and not too long.
@@ -58,7 +60,17 @@ std::vector<std::string> settingNames()
     std::vector<std::string> names{"fullscreen", "window", "pause_on_focus_loss", "volume", "mute"};
     for (std::size_t i = 0; i < actionCount; ++i)
         names.push_back(std::string(keyPrefix) + std::string(actionName(static_cast<Action>(i))));
+    for (std::size_t i = 0; i < padActionCount; ++i)
+        names.push_back(std::string(padPrefix) + std::string(padActionName(static_cast<PadAction>(i))));
+    names.emplace_back(padAimName);
     return names;
+}
+
+std::optional<PadAction> padAction(std::string_view name)
+{
+    if (!name.starts_with(padPrefix))
+        return std::nullopt;
+    return padActionNamed(name.substr(padPrefix.size()));
 }
 
 std::optional<Action> keyAction(std::string_view name)
@@ -106,6 +118,23 @@ std::optional<std::string> applySetting(Settings& settings, std::string_view nam
         settings.keys.of(*action) = *keys;
         return std::nullopt;
     }
+    if (const auto action = padAction(name)) {
+        std::string unknown;
+        const auto inputs = parsePadInputList(value, &unknown);
+        if (!inputs)
+            return "unknown pad input '" + shown(unknown) + "' for " + std::string(name) +
+                   " (names like A, Start, LB, RightTrigger, LeftStickUp, DPadLeft, Button12, AxisZ+; several with "
+                   "commas)";
+        settings.pad.of(*action) = *inputs;
+        return std::nullopt;
+    }
+    if (name == padAimName) {
+        const auto stick = parsePadStick(value);
+        if (!stick)
+            return bad("two different axes, across then down, like RightX, RightY or AxisZ, AxisR");
+        settings.pad.aim = *stick;
+        return std::nullopt;
+    }
     return "unknown setting '" + shown(name) + "'";
 }
 
@@ -123,6 +152,10 @@ std::string valueText(const Settings& settings, std::string_view name)
         return std::to_string(settings.volume);
     if (const auto action = keyAction(name))
         return keyListText(settings.keys.of(*action));
+    if (const auto action = padAction(name))
+        return padInputListText(settings.pad.of(*action));
+    if (name == padAimName)
+        return padStickText(settings.pad.aim);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyBindings.h"
+#include "PadBindings.h"
 #include "WindowSize.h"
 
 #include <cstddef>
@@ -21,6 +22,7 @@ struct Settings {
     std::int32_t volume = 80; // of 100, the sound's master volume
     bool mute = false;
     KeyBindings keys = KeyBindings::defaults();
+    PadBindings pad = PadBindings::defaults();
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

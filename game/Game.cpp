@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include "PadMapping.h"
 #include "PassLogic.h"
 #include "RunStream.h"
 #include "SpawnRanges.h"
@@ -125,6 +126,7 @@ void Game::run()
     if (quit)
         return;
     do {
+        readPad();
         // A paused pass changes nothing in the game, so none is recorded.
         if (controls != nullptr && !controls->update(*renderer, spawnClock))
             runPausedPass();
@@ -170,7 +172,17 @@ InputState Game::pollInput() const
     input.mouseX = mouse.x;
     input.mouseY = mouse.y;
     // The keyboard and buttons are read from the whole desktop.
-    return heldOnlyWithFocus(input, renderer->window->hasFocus());
+    input = heldOnlyWithFocus(input, renderer->window->hasFocus());
+    // The pad adds what it holds, and aims around the body while its stick rules.
+    const std::int32_t centreX = static_cast<std::int32_t>(worldOffsetX) + player->x + Player::halfWidth;
+    const std::int32_t centreY = static_cast<std::int32_t>(worldOffsetY) + player->y + Player::halfHeight;
+    return withPad(input, pad.reading(), digitOf(selectedMaterial), centreX, centreY);
+}
+
+void Game::readPad()
+{
+    const sf::Vector2i mouse = renderer->getMousePosition();
+    pad.update(mouse.x, mouse.y, renderer->window->hasFocus());
 }
 
 PassRecord Game::takePass() const
@@ -209,6 +221,8 @@ void Game::playPass(const PassRecord& pass)
         renderer->selectedMaterial = selectedMaterial;
     if (renderer && replaying)
         renderer->replayedPointer = sf::Vector2i(input.mouseX, input.mouseY);
+    if (renderer)
+        renderer->padAimPoint = padAimPoint(input);
     stepWorldWhenDue();
     steerPlayer(input);
     useTools(input);
@@ -331,6 +345,14 @@ void Game::updateEnemySprites()
 {
     for (DrillEnemy& enemy : enemies)
         enemy.updateSprite(static_cast<std::int32_t>(worldOffsetX), static_cast<std::int32_t>(worldOffsetY));
+}
+
+// While the stick rules the aim, the pass's pointer is its aim point.
+std::optional<sf::Vector2i> Game::padAimPoint(const InputState& input) const
+{
+    if (replaying || !pad.reading().aim)
+        return std::nullopt;
+    return sf::Vector2i(input.mouseX, input.mouseY);
 }
 
 float Game::aimAt(const InputState& input) const

@@ -2,6 +2,7 @@
 
 #include "DrillEnemy.h"
 #include "GameSound.h"
+#include "Gamepad.h"
 #include "InputState.h"
 #include "KeyBindings.h"
 #include "Material.h"
@@ -113,6 +114,9 @@ public:
     // The keys that walk, jump, sink and choose materials (A, D, W, S, 1 to 9
     // unless the settings say otherwise).
     KeyBindings keys = KeyBindings::defaults();
+    // The pad in use, if any, read once a pass before the controls and the
+    // input record look at it; its bindings come from the settings too.
+    Gamepad pad;
     // Pause, help, full screen and settings; none, and the game never pauses.
     PassControls* controls = nullptr;
     // Asked once a pass beside the window's close button: whether the run is
@@ -143,6 +147,7 @@ public:
 private:
     std::int64_t recordingStart = 0; // passesRun as the run began
     void publishWorld();
+    void readPad();
     // A pass while paused: nothing moves, the frame is drawn, a close request counts.
     void runPausedPass();
     // The spawn clock has run out.
@@ -155,4 +160,5 @@ private:
     void aimSprites(const InputState& input);
     void updateEnemySprites();
     float aimAt(const InputState& input) const;
+    std::optional<sf::Vector2i> padAimPoint(const InputState& input) const;
 };

@@ -33,6 +33,14 @@ Material selectMaterial(Material current, const std::array<bool, 9>& digitHeld)
     return current;
 }
 
+std::size_t digitOf(Material material)
+{
+    for (std::size_t key = 0; key < digitMaterials.size(); ++key)
+        if (digitMaterials[key] == material)
+            return key;
+    return 0;
+}
+
 InputState heldOnlyWithFocus(const InputState& polled, bool hasFocus)
 {
     if (hasFocus)

@@ -4,6 +4,7 @@
 #include "Material.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The decisions a pass of the main loop takes, as plain functions of the
@@ -13,6 +14,8 @@
 // held key for the current material is passed over, so two keys held together
 // alternate between their materials from pass to pass.
 Material selectMaterial(Material current, const std::array<bool, 9>& digitHeld);
+// The digit key's place (0 for 1 ... 8 for 9) that chooses material.
+std::size_t digitOf(Material material);
 
 // Keys and buttons held while another window has the focus are meant for
 // that window: a pass without focus sees none held. The pointer still aims.

@@ -13,6 +13,7 @@
 #include "Player.h"
 #include "WorldArea.h"
 
+#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Window/Mouse.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
@@ -254,7 +255,10 @@ sf::Vector2i Renderer::getMousePosition() const
     return {toLogicalPixel(raw.x, windowWidth, currentWidth), toLogicalPixel(raw.y, windowHeight, currentHeight)};
 }
 
-sf::Vector2i Renderer::aimedPointer() const { return replayedPointer.value_or(getMousePosition()); }
+sf::Vector2i Renderer::aimedPointer() const
+{
+    return replayedPointer.value_or(padAimPoint.value_or(getMousePosition()));
+}
 
 void Renderer::recordFrameTime(float seconds)
 {
@@ -277,6 +281,7 @@ void Renderer::drawFrame()
     window->draw(worldFrameRing);
     drawPlayerAndHud();
     drawWorld();
+    drawPadAimPoint();
     drawOverlays();
     window->display();
     finishFrameTiming();
@@ -351,6 +356,26 @@ void Renderer::setHudText(sf::Text& text, const std::string& string, unsigned ch
     text.setString(string);
     text.setCharacterSize(characterSize);
     text.setPosition(HudLayout::keepInside(position, text.getLocalBounds(), windowWidth, windowHeight));
+}
+
+// A small ring with a dark edge, seen on dirt and in the dark alike.
+void Renderer::drawPadAimPoint()
+{
+    if (!padAimPoint)
+        return;
+    constexpr float radius = 4.0f;
+    sf::CircleShape ring(radius);
+    ring.setFillColor(sf::Color::Transparent);
+    ring.setOutlineThickness(1.5f);
+    ring.setOutlineColor(sf::Color(255, 255, 255, 220));
+    ring.setOrigin(radius, radius);
+    ring.setPosition(static_cast<float>(padAimPoint->x), static_cast<float>(padAimPoint->y));
+    window->draw(ring);
+    ring.setRadius(radius + 1.5f);
+    ring.setOrigin(radius + 1.5f, radius + 1.5f);
+    ring.setOutlineThickness(1.0f);
+    ring.setOutlineColor(sf::Color(0, 0, 0, 200));
+    window->draw(ring);
 }
 
 void Renderer::drawWorld()

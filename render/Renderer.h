@@ -50,7 +50,8 @@ public:
     void pollEvents();
     // The pointer in logical pixels; not clamped to the window.
     sf::Vector2i getMousePosition() const;
-    // What the flashlight aims at: the pointer, or replayedPointer when set.
+    // What the flashlight aims at: the pointer, or replayedPointer when
+    // set, else padAimPoint when set.
     sf::Vector2i aimedPointer() const;
     void recordFrameTime(float seconds);
 
@@ -83,6 +84,9 @@ public:
     // A replay's recorded pointer, which the flashlight follows instead of
     // the live one.
     std::optional<sf::Vector2i> replayedPointer;
+    // Where a pad's stick aims, in logical pixels, while it rules the aim:
+    // marked in the frame, since no pointer shows it.
+    std::optional<sf::Vector2i> padAimPoint;
     bool simpleShaderReady = false;
     bool fullShaderReady = false;
     sf::Shader simpleShader;
@@ -151,6 +155,7 @@ private:
     void drawBars();
     void drawTexts();
     void drawWorld();
+    void drawPadAimPoint();
     sf::RenderStates worldRenderStates();
     void finishFrameTiming();
 };

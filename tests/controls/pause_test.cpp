@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using Key = sf::Keyboard::Key;
 
 namespace {
@@ -160,4 +162,70 @@ TEST(HelpPage, ShowsTheKeysThePlayerChose)
     keys.of(Action::Pause).clear();
     EXPECT_EQ(controlLines(keys)[0].first, "Left / Right");
     EXPECT_EQ(pausedKeysLine(keys).rfind("(no key): go on", 0), 0u);
+}
+
+TEST(HelpPage, WithAPadShowsThePadsControlsAsMapped)
+{
+    const KeyBindings keys = KeyBindings::defaults();
+    PadBindings pad = PadBindings::defaults();
+    const auto lines = padControlLines(pad, keys);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"LS, d-pad", "walk left / right"},
+        {"A, LS/d-pad up", "jump; in a liquid, swim up"},
+        {"LS/d-pad down", "in a liquid, swim down"},
+        {"RS", "aim (the mouse aims too)"},
+        {"RT", "dig with the beam"},
+        {"LT", "spray the chosen material"},
+        {"LB / RB", "previous / next material"},
+        {"Start", "pause and go on"},
+        {"Back", "this help"},
+        {"F11", "full screen or window"},
+        {"M", "sound off or on"},
+        {"close the window", "quit"},
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(pausedKeysLine(keys, pad), "Esc or P or Start: go on     F1 or Back: help     close the window: quit");
+    // Mapped by hand: a pad whose right stick is AxisZ and AxisR, X and B walking.
+    pad.of(PadAction::WalkLeft) = *parsePadInputList("X");
+    pad.of(PadAction::WalkRight) = *parsePadInputList("B");
+    pad.of(PadAction::Beam).clear();
+    pad.of(PadAction::Jump) = *parsePadInputList("LeftStickUp, Y, DPadDown, RightStickUp");
+    EXPECT_EQ(padControlLines(pad, keys)[1].first, "Y, LS/RS up, d-pad down");
+    pad.aim = *parsePadStick("AxisZ, AxisR");
+    const auto mapped = padControlLines(pad, keys);
+    EXPECT_EQ(mapped[0].first, "X, B");
+    EXPECT_EQ(mapped[3].first, "LeftTrigger, RightTrigger");
+    EXPECT_EQ(mapped[4].first, "(nothing)");
+}
+
+TEST(Pause, ThePadsStartAndBackAreThePauseAndHelpKeysAndUnpluggingPauses)
+{
+    struct Case {
+        PauseState before;
+        bool start, back, unplugged;
+        PauseState after;
+    };
+    const PauseState running{};
+    const PauseState paused{true, false, false};
+    const PauseState help{false, true, false};
+    const PauseState unfocused{false, false, true};
+    const std::vector<Case> cases{
+        {running, false, false, false, running},
+        {running, true, false, false, paused},
+        {paused, true, false, false, running},
+        {running, false, true, false, help},
+        {help, false, true, false, running},
+        {help, true, false, false, running}, // Start closes the help, as the pause key does
+        {running, false, false, true, paused},
+        {paused, false, false, true, paused},
+        {unfocused, false, false, true, {true, false, true}},
+    };
+    for (const Case& c : cases) {
+        PadReading pad;
+        pad.inUse = !c.unplugged;
+        pad.pressed[static_cast<std::size_t>(PadAction::Pause)] = c.start;
+        pad.pressed[static_cast<std::size_t>(PadAction::Help)] = c.back;
+        pad.unplugged = c.unplugged;
+        EXPECT_EQ(afterPad(c.before, pad), c.after) << c.start << c.back << c.unplugged;
+    }
 }

@@ -110,6 +110,12 @@ TEST(SettingsText, EachBadLineIsNamedWithItsNumberAndTheRestCounts)
         {"just some words", "expected 'name = value'"},
         {"[keys]", "expected 'name = value'"},
         {"mute = yes\x01", "not a line of text"},
+        {"pad_jump = Z", "unknown pad input 'Z' for pad_jump"},
+        {"pad_beam = RightTrigger, Button32", "unknown pad input 'Button32' for pad_beam"},
+        {"pad_jump =", "unknown pad input '' for pad_jump"},
+        {"pad_fly = A", "unknown setting 'pad_fly'"},
+        {"pad_aim = RightX", "bad value 'RightX' for pad_aim"},
+        {"pad_aim = RightX, RightX", "bad value 'RightX, RightX' for pad_aim"},
     };
     for (const Case& c : cases) {
         const SettingsRead read = readSettings(std::string("volume = 20\n") + c.line + "\nmute = yes\n");
@@ -138,6 +144,25 @@ TEST(SettingsText, AHostileFileIsReportedSafely)
     }
 }
 
+TEST(SettingsText, ThePadIsMappedByHandAsKeysAre)
+{
+    const SettingsRead read = readSettings("pad_jump = B, DPadUp\n"
+                                           "pad_beam = rightTrigger\n"
+                                           "pad_spray = Button9\n"
+                                           "pad_walk_left = AxisZ-\n"
+                                           "pad_pause = Start, Guide\n"
+                                           "pad_aim = AxisZ, AxisR\n");
+    EXPECT_EQ(problemsOf(read), "");
+    const PadBindings& pad = read.settings.pad;
+    EXPECT_EQ(padInputListText(pad.of(PadAction::Jump)), "B, DPadUp");
+    EXPECT_EQ(padInputListText(pad.of(PadAction::Beam)), "RightTrigger");
+    EXPECT_EQ(padInputListText(pad.of(PadAction::Spray)), "LS");
+    EXPECT_EQ(padInputListText(pad.of(PadAction::WalkLeft)), "LeftTrigger-");
+    EXPECT_EQ(padInputListText(pad.of(PadAction::Pause)), "Start, Guide");
+    EXPECT_EQ(pad.aim, (PadStick{2, 3}));
+    EXPECT_EQ(pad.of(PadAction::WalkRight), PadBindings::defaults().of(PadAction::WalkRight)) << "not named: the default";
+}
+
 TEST(SettingsText, ANameWrittenTwiceCountsByItsLastLineThatReads)
 {
     EXPECT_EQ(readSettings("volume = 10\nvolume = 20\n").settings.volume, 20);
@@ -156,6 +181,9 @@ TEST(SettingsText, EverySettingWrittenReadsBackTheSame)
     settings.mute = true;
     settings.keys.of(Action::WalkLeft) = {Key::Left, Key::Numpad4};
     settings.keys.of(Action::Help) = {Key::H};
+    settings.pad.of(PadAction::Jump) = *parsePadInputList("Y, Button20, AxisV+");
+    settings.pad.of(PadAction::Help) = *parsePadInputList("AxisPovX");
+    settings.pad.aim = PadStick{0, 1};
     const SettingsRead read = readSettings(writeSettings("", changedSettings(Settings{}, settings)));
     EXPECT_EQ(problemsOf(read), "");
     EXPECT_EQ(read.settings, settings);

@@ -202,3 +202,14 @@ TEST(SpawnClock, RunsOutOnlyPastTheInterval)
     EXPECT_FALSE(spawnDue(15000, 15000));
     EXPECT_TRUE(spawnDue(15001, 15000));
 }
+
+TEST(MaterialKeys, EachMaterialHasTheDigitThatChoosesIt)
+{
+    for (int key = 1; key <= 9; ++key) {
+        const std::size_t digit = static_cast<std::size_t>(key - 1);
+        std::array<bool, 9> held{};
+        held[digit] = true;
+        const Material chosen = selectMaterial(key == 1 ? Material::Sand : Material::Empty, held);
+        EXPECT_EQ(digitOf(chosen), digit) << key;
+    }
+}
