@@ -1,6 +1,7 @@
 #include "RunModes.h"
 
 #include "Game.h"
+#include "GameCapture.h"
 #include "GameSound.h"
 #include "GameVersion.h"
 #include "HudMath.h"
@@ -133,6 +134,8 @@ int playRecorded(const RunOptions& options, const CommandLineOptions& commandLin
     Game& game = *run.game;
     handOver(game, commandLine);
     PlayControls controls(game, loadPlayerSettings(std::cerr), {commandLine.fullscreen, commandLine.window});
+    GameCapture capture(*game.renderer, PicturesFolder::fromEnvironment());
+    controls.takePicturesWith(&capture);
     if (run.continued)
         controls.offerNewWorld(depthInFeet(game.player->depthOffset, game.player->y));
     game.run();

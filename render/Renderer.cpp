@@ -277,7 +277,11 @@ void Renderer::drawFrame()
     window->draw(worldFrameRing);
     drawPlayerAndHud();
     drawWorld();
+    if (worldDrawn)
+        worldDrawn();
     drawOverlays();
+    if (frameDrawn)
+        frameDrawn();
     window->display();
     finishFrameTiming();
 }

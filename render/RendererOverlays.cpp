@@ -154,7 +154,9 @@ void Renderer::drawHelp()
         y += lineSpacing;
     }
 
-    y = materialsTop + 12.0f * lineSpacing + 10.0f;
+    // The tips go a line below the longer of the two lists.
+    const std::size_t rows = std::max(overlay.controls.size(), materialNotes().size());
+    y = materialsTop + static_cast<float>(rows + 1) * lineSpacing + 10.0f;
     for (std::string_view tip : helpTips()) {
         setHudText(text, std::string(tip), lineSize, {controlsLeft, y});
         window->draw(text);
