@@ -22,6 +22,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -184,4 +185,13 @@ int replayHeadless(const std::filesystem::path& path, std::optional<std::int32_t
     const auto game = gameForReplay(recording->header, workers.value_or(defaultWorkers), Game::Display::None);
     game->endRequested = ShutdownSignals::endRequested;
     return report(replay(*game, *recording));
+}
+
+int exportReplay(const std::filesystem::path& path, ClipExport asked, std::optional<std::int32_t> workers)
+{
+    const auto recording = recordingAt(path);
+    if (!recording)
+        return 2;
+    asked.workers = workers.value_or(defaultWorkers);
+    return exportClip(*recording, asked, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);
 }
