@@ -40,7 +40,7 @@ public:
     void tell(std::ostream& errors);
 
     const ClipRecorder& recorder() const { return clips; }
-    const PictureSaver& saver() const { return pictures; }
+    PictureSaver& saver() { return pictures; }
 
 private:
     using Clock = std::chrono::steady_clock;
