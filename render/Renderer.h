@@ -148,6 +148,9 @@ public:
 
 private:
     void createWindow(sf::VideoMode mode, std::uint32_t style);
+    // Full screen's part of the window for the picture (Letterbox), as a
+    // view's viewport.
+    sf::FloatRect boxedViewport() const;
     void drawOverlays();
     void drawHitFlash();
     void dimWorld();
