@@ -22,6 +22,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +56,18 @@ int report(const ReplayOutcome& outcome)
               << (error != 0 ? ": " + std::error_code(error, std::generic_category()).message() : std::string())
               << '\n';
     return 1;
+}
+
+// The margin's lines at a replay's end, a few words each.
+std::vector<std::string> replayEnd(const ReplayOutcome& outcome)
+{
+    std::vector<std::string> lines{"Replay ended", std::to_string(outcome.passes) + " passes"};
+    if (outcome.status == 0)
+        lines.insert(lines.end(), {"every checksum", "matched"});
+    else
+        lines.insert(lines.end(), {"the world went", "another way"});
+    lines.insert(lines.end(), {"", "Close the window", "to quit"});
+    return lines;
 }
 
 // What every game run here is handed: what the command line asks of the
@@ -168,13 +181,27 @@ int replayInWindow(const std::filesystem::path& path, std::optional<std::int32_t
     handOver(*game, commandLine);
     // It sounds as the run did; the sound only listens to the game.
     game->sound = std::make_unique<GameSound>(GameSound::Settings{game->startMuted, GameSound::defaultMasterVolume});
+    game->renderer->overlay.replayLines = {"Replay of", visibleText(path.filename().string())};
     sf::Clock passClock;
-    ReplayHooks hooks;
-    hooks.betweenPasses = [&passClock] {
+    const auto paced = [&passClock] {
         sf::sleep(sf::milliseconds(pacingDelay(passClock.getElapsedTime().asMilliseconds())));
         passClock.restart();
     };
-    return report(replay(*game, *recording, hooks));
+    ReplayHooks hooks;
+    hooks.betweenPasses = paced;
+    const ReplayOutcome outcome = replay(*game, *recording, hooks);
+    const int status = report(outcome);
+    // Played to its end, it stays on its last frame with its result until
+    // the window is closed.
+    if (!game->quit) {
+        game->sound->silence();
+        game->renderer->overlay.replayLines = replayEnd(outcome);
+        while (!game->renderer->quitRequested && !ShutdownSignals::endRequested()) {
+            game->renderer->drawFrame();
+            paced();
+        }
+    }
+    return status;
 }
 
 int replayHeadless(const std::filesystem::path& path, std::optional<std::int32_t> workers)

@@ -159,6 +159,7 @@ private:
     void drawHelp();
     void drawHelpHint();
     void drawNotice();
+    void drawReplayLines();
     void noteHealth();
     void loadFont(const std::string& path);
     void layOutWorldArea();
