@@ -72,7 +72,8 @@ public:
         : game(game), out(out), progress(progress), firstPass(passAt(asked.from.value_or(0.0))),
           endPass(std::min(recordedPasses, asked.to ? passAt(*asked.to) : recordedPasses)),
           frames(settingsFor(game, firstPass, endPass)),
-          pixels(static_cast<std::size_t>(frames.settings().width) * static_cast<std::size_t>(frames.settings().height) * 4)
+          pixels(static_cast<std::size_t>(frames.settings().width) *
+                 static_cast<std::size_t>(frames.settings().height) * 4)
     {
         game.frameWanted = [this] { return frameDue(); };
         game.renderer->worldDrawn = [this] { keepFrame(); };
