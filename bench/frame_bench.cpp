@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -250,6 +251,25 @@ void timeClip(Game& game, std::int32_t passes)
             }
         }
     game.renderer->worldDrawn = keeping;
+    // Passes in which F12 or F10 is pressed, among plain ones; each pass's
+    // saving waits for the saver to be done with the last.
+    std::vector<double> screenshot;
+    std::vector<double> clip;
+    for (std::int32_t i = 0; i < 10; ++i)
+        for (auto* pressed : {&screenshot, &clip}) {
+            while (capture.saver().unfinished() > 0) {
+                capture.tell(std::cerr);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            const Clock::time_point start = Clock::now();
+            if (pressed == &screenshot)
+                capture.takeScreenshot();
+            else
+                capture.saveClip();
+            clipPass();
+            pressed->push_back(millisecondsSince(start));
+            paced(start);
+        }
     report("whole pass, digging, clip off", off);
     report("whole pass, digging, clip on", on);
     double sumOn = 0.0;
@@ -262,6 +282,8 @@ void timeClip(Game& game, std::int32_t passes)
                 "skipped\n",
                 (sumOn - sumOff) / static_cast<double>(on.size()), percentile(on, 0.5) - percentile(off, 0.5),
                 static_cast<unsigned long long>(capture.recorder().stats().skipped));
+    report("  a pass with F12 pressed", screenshot);
+    report("  a pass with F10 pressed", clip);
     std::filesystem::remove_all(folder);
 }
 
