@@ -73,8 +73,10 @@ void GameCapture::saveWhatIsShown()
     if (!screenshotAsked)
         return;
     screenshotAsked = false;
-    pictures.saveScreenshot(localTimeNow(), [picture = renderer.readWindow()](const std::filesystem::path& temporary,
-                                                                             int) {
+    // Turned over and encoded on the saver's thread.
+    pictures.saveScreenshot(localTimeNow(), [picture = renderer.readWindowBottomUp()](
+                                                const std::filesystem::path& temporary, int) mutable {
+        picture.flipVertically();
         return picture.saveToFile(temporary.string()) ? std::string() : std::string("the PNG could not be written");
     });
 }

@@ -54,22 +54,16 @@ void Renderer::readWorldArea(std::span<std::uint8_t> rgba)
     }
 }
 
-sf::Image Renderer::readWindow() const
+// As glReadPixels gives it, bottom row first: turning it over is left to
+// whoever has the time (flipVertically), off the main loop.
+sf::Image Renderer::readWindowBottomUp() const
 {
     const sf::Vector2u size = window->getSize();
-    const std::size_t rowBytes = std::size_t{size.x} * bytesPerPixel;
-    std::vector<std::uint8_t> bottomUp(rowBytes * size.y);
+    std::vector<std::uint8_t> pixels(std::size_t{size.x} * size.y * bytesPerPixel);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA, GL_UNSIGNED_BYTE,
-                 bottomUp.data());
-    std::vector<std::uint8_t> topDown(bottomUp.size());
-    for (std::uint32_t row = 0; row < size.y; ++row)
-        std::memcpy(topDown.data() + std::size_t{row} * rowBytes,
-                    bottomUp.data() + std::size_t{size.y - 1 - row} * rowBytes, rowBytes);
-    // What the player saw is opaque, whatever the back buffer's alpha says.
-    for (std::size_t alpha = 3; alpha < topDown.size(); alpha += bytesPerPixel)
-        topDown[alpha] = 255;
+                 pixels.data());
     sf::Image picture;
-    picture.create(size.x, size.y, topDown.data());
+    picture.create(size.x, size.y, pixels.data());
     return picture;
 }

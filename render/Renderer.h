@@ -66,8 +66,9 @@ public:
     // worldHeight RGBA pixels, rows from the top; a window of another size
     // than the logical area is sampled back to one pixel a cell.
     void readWorldArea(std::span<std::uint8_t> rgba);
-    // The frame drawn so far, at the window's size in device pixels.
-    sf::Image readWindow() const;
+    // The frame drawn so far, at the window's size in device pixels, its
+    // rows from the bottom up: flipVertically gives the picture.
+    sf::Image readWindowBottomUp() const;
 
     // Gives the HUD's text object its string and size and puts it at
     // position, or as near as keeps every glyph inside the window.

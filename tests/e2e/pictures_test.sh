@@ -31,6 +31,9 @@ read -r width height < <(identify -format '%w %h\n' "$PICTURE")
 if [ "$width x $height" = "800 x 600" ]; then pass "the screenshot is the window's 800 x 600"; else fail "the screenshot is $width x $height"; fi
 expect_pixel "the screenshot's white world frame" "$PICTURE" 148 48 "255,255,255"
 expect_world_colours "$PICTURE"
+# The right way up: the depth is written below the world, not above it.
+expect_text "the screenshot's depth line below the world" "$PICTURE" 200 40 150 552
+expect_no_text "text in the screenshot's margin above the world" "$PICTURE" 500 40 150 4
 # The line naming the file, in the margin above the world.
 saved_named() {
   capture "$1" && awk -v s="$(bright_share "$1" 500 40 150 0)" 'BEGIN { exit !(s > 0.02) }'
