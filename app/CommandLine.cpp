@@ -128,7 +128,7 @@ const std::array<Option, 15> options{{
          o.run.headless = true;
          return std::nullopt;
      }},
-    {"--export", "", "CLIP", "with --replay: draw the recording into the GIF file CLIP, no window shown",
+    {"--export", "", "CLIP", "with --replay: draw it into the GIF file CLIP, no window shown",
      Kind::Run,
      [](CommandLineOptions& o, std::string_view value) -> Problem {
          if (value.empty())
