@@ -7,7 +7,7 @@ JOBS     ?= $(shell nproc)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake make g++ clang libclang-rt-14-dev llvm libsfml-dev libgtest-dev \
             libx11-dev xvfb xauth x11-utils xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core \
-            dpkg-dev file desktop-file-utils libopenal-dev sox libgif-dev libzstd-dev \
+            dpkg-dev file desktop-file-utils libopenal-dev sox libgif-dev libzstd-dev libgl-dev \
             umockdev libumockdev-dev pkg-config
 
 # How long the soak plays (CI plays 120 s), each sanitized game plays, and the

@@ -4,6 +4,8 @@
 #include "TextParsing.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -44,7 +46,29 @@ std::string quoted(std::string_view value)
     return text;
 }
 
-const std::array<Option, 12> options{{
+// A time in the run for --from and --to: seconds, whole or with a decimal
+// point ("12", "7.5"), up to a day.
+std::optional<double> secondsOfRun(std::string_view text)
+{
+    constexpr double mostSeconds = 24.0 * 60.0 * 60.0;
+    double seconds = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(seconds) || seconds < 0.0 ||
+        seconds > mostSeconds)
+        return std::nullopt;
+    return seconds;
+}
+
+Problem readSeconds(std::optional<double>& into, std::string_view option, std::string_view value)
+{
+    into = secondsOfRun(value);
+    if (into)
+        return std::nullopt;
+    return std::string(option) + " takes seconds of the run, such as 12 or 7.5 (up to 86400), not " + quoted(value);
+}
+
+const std::array<Option, 15> options{{
     {"--help", "-h", "", "show this help and exit", Kind::Game,
      [](CommandLineOptions& o, std::string_view) -> Problem {
          o.showHelp = true;
@@ -104,6 +128,18 @@ const std::array<Option, 12> options{{
          o.run.headless = true;
          return std::nullopt;
      }},
+    {"--export", "", "CLIP", "with --replay: draw it into the GIF file CLIP, no window shown",
+     Kind::Run,
+     [](CommandLineOptions& o, std::string_view value) -> Problem {
+         if (value.empty())
+             return "--export needs a file name";
+         o.run.exportClip = std::filesystem::path(value);
+         return std::nullopt;
+     }},
+    {"--from", "", "SECONDS", "with --export: the clip starts this far into the run", Kind::Run,
+     [](CommandLineOptions& o, std::string_view value) { return readSeconds(o.run.from, "--from", value); }},
+    {"--to", "", "SECONDS", "with --export: the clip ends this far into the run", Kind::Run,
+     [](CommandLineOptions& o, std::string_view value) { return readSeconds(o.run.to, "--to", value); }},
     {"--workers", "", "N", "world step workers (the world is the same for any number)", Kind::Run,
      [](CommandLineOptions& o, std::string_view value) -> Problem {
          o.run.workers = wholeNumber<std::int32_t>(value, 1, mostWorkers);
@@ -228,6 +264,8 @@ std::string usageText(const std::string& settingsLocation)
             "  F1                show or hide the help\n"
             "  F11               switch between window and full screen\n"
             "  M                 sound on or off\n"
+            "  F12               a screenshot of the window\n"
+            "  F10               a clip of the last ten seconds (an animated GIF)\n"
             "  close the window  quit\n"
             "\nA pad (Xbox layout; the settings file can change every control):\n"
             "  left stick, d-pad walk; up: jump or swim up; down: swim down\n"
@@ -243,6 +281,9 @@ std::string usageText(const std::string& settingsLocation)
             "game saves it when it ends and goes on with it, paused, on the next start.\n"
             "--new or --seed N starts a new world; the one it replaces is kept as\n"
             "world.save.previous.\n"
+            "\nScreenshots and clips go to the Cinderwell folder of your pictures folder\n"
+            "(XDG_PICTURES_DIR of user-dirs.dirs, else ~/Pictures). A recording becomes a\n"
+            "clip with: cinderwell --replay last-run.cwrec --export clip.gif --from 5 --to 15\n"
             "\nSettings are kept in " +
             settingsLocation +
             "\n($XDG_CONFIG_HOME/cinderwell/settings.ini, or ~/.config/cinderwell/settings.ini\n"

@@ -1,6 +1,7 @@
 #include "RunModes.h"
 
 #include "Game.h"
+#include "GameCapture.h"
 #include "GameSound.h"
 #include "GameVersion.h"
 #include "HudMath.h"
@@ -21,6 +22,8 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +56,18 @@ int report(const ReplayOutcome& outcome)
               << (error != 0 ? ": " + std::error_code(error, std::generic_category()).message() : std::string())
               << '\n';
     return 1;
+}
+
+// The margin's lines at a replay's end, a few words each.
+std::vector<std::string> replayEnd(const ReplayOutcome& outcome)
+{
+    std::vector<std::string> lines{"Replay ended", std::to_string(outcome.passes) + " passes"};
+    if (outcome.status == 0)
+        lines.insert(lines.end(), {"every checksum", "matched"});
+    else
+        lines.insert(lines.end(), {"the world went", "another way"});
+    lines.insert(lines.end(), {"", "Close the window", "to quit"});
+    return lines;
 }
 
 // What every game run here is handed: what the command line asks of the
@@ -138,6 +153,8 @@ int playRecorded(const RunOptions& options, const CommandLineOptions& commandLin
     Game& game = *run.game;
     handOver(game, commandLine);
     PlayControls controls(game, loadPlayerSettings(std::cerr), {commandLine.fullscreen, commandLine.window});
+    GameCapture capture(*game.renderer, PicturesFolder::fromEnvironment());
+    controls.takePicturesWith(&capture);
     if (run.continued)
         controls.offerNewWorld(depthInFeet(game.player->depthOffset, game.player->y));
     game.run();
@@ -169,13 +186,27 @@ int replayInWindow(const std::filesystem::path& path, std::optional<std::int32_t
     handOver(*game, commandLine);
     // It sounds as the run did; the sound only listens to the game.
     game->sound = std::make_unique<GameSound>(GameSound::Settings{game->startMuted, GameSound::defaultMasterVolume});
+    game->renderer->overlay.replayLines = {"Replay of", visibleText(path.filename().string())};
     sf::Clock passClock;
-    ReplayHooks hooks;
-    hooks.betweenPasses = [&passClock] {
+    const auto paced = [&passClock] {
         sf::sleep(sf::milliseconds(pacingDelay(passClock.getElapsedTime().asMilliseconds())));
         passClock.restart();
     };
-    return report(replay(*game, *recording, hooks));
+    ReplayHooks hooks;
+    hooks.betweenPasses = paced;
+    const ReplayOutcome outcome = replay(*game, *recording, hooks);
+    const int status = report(outcome);
+    // Played to its end, it stays on its last frame with its result until
+    // the window is closed.
+    if (!game->quit) {
+        game->sound->silence();
+        game->renderer->overlay.replayLines = replayEnd(outcome);
+        while (!game->renderer->quitRequested && !ShutdownSignals::endRequested()) {
+            game->renderer->drawFrame();
+            paced();
+        }
+    }
+    return status;
 }
 
 int replayHeadless(const std::filesystem::path& path, std::optional<std::int32_t> workers)
@@ -186,4 +217,13 @@ int replayHeadless(const std::filesystem::path& path, std::optional<std::int32_t
     const auto game = gameForReplay(recording->header, workers.value_or(defaultWorkers), Game::Display::None);
     game->endRequested = ShutdownSignals::endRequested;
     return report(replay(*game, *recording));
+}
+
+int exportReplay(const std::filesystem::path& path, ClipExport asked, std::optional<std::int32_t> workers)
+{
+    const auto recording = recordingAt(path);
+    if (!recording)
+        return 2;
+    asked.workers = workers.value_or(defaultWorkers);
+    return exportClip(*recording, asked, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipExport.h"
 #include "CommandLine.h"
 #include "RunOptions.h"
 
@@ -24,3 +25,7 @@ int replayInWindow(const std::filesystem::path& path, std::optional<std::int32_t
 
 // The same without a window, as fast as the machine goes.
 int replayHeadless(const std::filesystem::path& path, std::optional<std::int32_t> workers);
+
+// A recording drawn into a clip (ClipExport.h): 0 when it was written, 1
+// when it could not be, 2 for a file that is no recording, as a replay.
+int exportReplay(const std::filesystem::path& path, ClipExport asked, std::optional<std::int32_t> workers);

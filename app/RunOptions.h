@@ -13,6 +13,8 @@
 //   --headless      with --replay: no window, as fast as it goes
 //   --workers N     world step workers (the world is the same for any)
 //   --new           a new world, not the one kept from the last run
+//   --export CLIP   with --replay: the recording drawn into a GIF, no window shown
+//   --from SECONDS, --to SECONDS  with --export: the stretch of the run it shows
 struct RunOptions {
     std::optional<std::uint32_t> seed;
     bool newWorld = false;
@@ -20,6 +22,9 @@ struct RunOptions {
     std::optional<std::filesystem::path> replay;
     bool headless = false;
     std::optional<std::int32_t> workers;
+    std::optional<std::filesystem::path> exportClip;
+    std::optional<double> from;
+    std::optional<double> to;
 };
 
 inline constexpr std::int32_t mostWorkers = 256;

@@ -20,6 +20,8 @@ int runAsAsked(const CommandLineOptions& commandLine, const RunOptions& options)
         std::cerr << *display.problem() << '\n';
         return 1;
     }
+    if (options.exportClip)
+        return exportReplay(*options.replay, {*options.exportClip, options.from, options.to}, options.workers);
     if (options.replay)
         return replayInWindow(*options.replay, options.workers, commandLine);
     return playRecorded(options, commandLine);

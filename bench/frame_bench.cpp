@@ -3,7 +3,11 @@
 // turns, and the frame drawn, flashlight included, and presented; then, with
 // ten enemies boring toward the player, the pass and their updates alone;
 // and that scene with fire burning beside the player, with the sound off and
-// on in turns, so that both medians come from the same run.
+// on in turns, so that both medians come from the same run; and digging
+// with the last ten seconds kept for a clip (F10), the world area read back
+// every fourth pass, on and off in turns in one run paced as the game paces
+// it (the clip's frames follow the clock), with the clip's memory and the
+// size of a clip of ten seconds of digging.
 //
 // The sound plays into OpenAL Soft's wave output, written to /dev/null,
 // unless ALSOFT_CONF names another configuration.
@@ -14,6 +18,8 @@
 // The terrain comes from the seed, so runs with one seed compare fairly.
 
 #include "Game.h"
+#include "GameCapture.h"
+#include "PassLogic.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,8 +29,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -180,6 +188,105 @@ void timeSound(Game& game, std::int32_t passes)
     sound->silence();
 }
 
+// Sleeps out the rest of a pass's 16 ms, untimed, as the game's loop does.
+void paced(Clock::time_point passStart)
+{
+    const auto used = static_cast<std::int32_t>(millisecondsSince(passStart));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pacingDelay(used)));
+}
+
+// Digging down and sideways, the pointer sweeping below the player.
+InputState sweepingDig(std::int64_t pass)
+{
+    InputState input = digging();
+    input.dHeld = pass % 240 < 120;
+    input.aHeld = !input.dHeld;
+    input.mouseX = 400 + static_cast<std::int32_t>(150.0 * std::sin(static_cast<double>(pass) / 40.0));
+    input.mouseY = 420;
+    return input;
+}
+
+void timeClip(Game& game, std::int32_t passes)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "cinderwell-bench-pictures";
+    std::filesystem::remove_all(folder);
+    GameCapture capture(*game.renderer, PicturesFolder{folder, {}});
+    std::int64_t pass = 0;
+    auto clipPass = [&] {
+        capture.passRuns(true);
+        game.runPass(sweepingDig(pass++));
+    };
+    // Ten seconds and a half of digging, then the clip of them.
+    const std::int32_t tenSeconds = 660;
+    for (std::int32_t i = 0; i < tenSeconds; ++i) {
+        const Clock::time_point start = Clock::now();
+        clipPass();
+        paced(start);
+    }
+    const Clock::time_point asked = Clock::now();
+    capture.saveClip();
+    std::optional<PictureSaver::Report> saved;
+    while (!(saved = capture.saver().poll()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const ClipRecorder::Stats held = capture.recorder().stats();
+    std::printf("clip of ten seconds of digging: %s, %zu frames held, %.1f MB packed, %.1f MB of memory, "
+                "saved in %.2f s\n",
+                saved->line.c_str(), held.frames, static_cast<double>(held.packedBytes) / 1e6,
+                static_cast<double>(held.memoryBytes) / 1e6, millisecondsSince(asked) / 1000.0);
+    if (saved->saved)
+        std::printf("  its size: %.2f MB\n", static_cast<double>(std::filesystem::file_size(saved->path)) / 1e6);
+    // On and off in turns of 20 passes: the read-back is the hook's.
+    const std::function<void()> keeping = game.renderer->worldDrawn;
+    std::vector<double> on;
+    std::vector<double> off;
+    constexpr std::int32_t turn = 20;
+    for (std::int32_t done = 0; done < passes; done += turn)
+        for (bool keep : {true, false}) {
+            game.renderer->worldDrawn = keep ? keeping : nullptr;
+            for (std::int32_t i = 0; i < turn; ++i) {
+                const Clock::time_point start = Clock::now();
+                clipPass();
+                (keep ? on : off).push_back(millisecondsSince(start));
+                paced(start);
+            }
+        }
+    game.renderer->worldDrawn = keeping;
+    // Passes in which F12 or F10 is pressed, among plain ones; each pass's
+    // saving waits for the saver to be done with the last.
+    std::vector<double> screenshot;
+    std::vector<double> clip;
+    for (std::int32_t i = 0; i < 10; ++i)
+        for (auto* pressed : {&screenshot, &clip}) {
+            while (capture.saver().unfinished() > 0) {
+                capture.tell(std::cerr);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            const Clock::time_point start = Clock::now();
+            if (pressed == &screenshot)
+                capture.takeScreenshot();
+            else
+                capture.saveClip();
+            clipPass();
+            pressed->push_back(millisecondsSince(start));
+            paced(start);
+        }
+    report("whole pass, digging, clip off", off);
+    report("whole pass, digging, clip on", on);
+    double sumOn = 0.0;
+    double sumOff = 0.0;
+    for (double t : on)
+        sumOn += t;
+    for (double t : off)
+        sumOff += t;
+    std::printf("  the clip's cost per pass: mean on - off = %.3f ms, median on - off = %.3f ms; %llu frames "
+                "skipped\n",
+                (sumOn - sumOff) / static_cast<double>(on.size()), percentile(on, 0.5) - percentile(off, 0.5),
+                static_cast<unsigned long long>(capture.recorder().stats().skipped));
+    report("  a pass with F12 pressed", screenshot);
+    report("  a pass with F10 pressed", clip);
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -211,6 +318,7 @@ int main(int argc, char* argv[])
            }));
     report("  world step alone", timeEach(passes, [&] { game.worldStep->run(); }));
     report("  frame draw alone", timeEach(passes, [&] { game.renderer->drawFrame(); }));
+    timeClip(game, passes);
     timeSound(game, passes);
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "PictureFile.h"
 
+#include "FileWriting.h"
 #include "PictureName.h"
 #include "SaveError.h"
+#include "VisibleText.h"
 
 #include <atomic>
 #include <cerrno>
@@ -117,24 +119,9 @@ std::string makeFolders(const std::filesystem::path& folder)
         if (error == EEXIST && ::stat(made.c_str(), &status) == 0) {
             if (S_ISDIR(status.st_mode))
                 continue;
-            return cannotSave(folder, printable(made.string()) + " is not a folder");
+            return cannotSave(folder, visibleText(made.string()) + " is not a folder");
         }
         return cannotSave(made, reasonOf(error));
-    }
-    return {};
-}
-
-std::string writeAll(int descriptor, std::span<const std::uint8_t> bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return reasonOf(errno);
-        if (written == 0)
-            return reasonOf(EIO);
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
     return {};
 }
@@ -170,8 +157,8 @@ PictureFile PictureFile::create(const std::filesystem::path& folder, const std::
         return failWith(reason);
     if (!stillOurs(directory.get(), temporary, file.get()))
         return failWith("the file was replaced while it was being written");
-    if (::fsync(file.get()) != 0)
-        return failWith(reasonOf(errno));
+    if (std::string unflushed = flushToDisk(file.get()); !unflushed.empty())
+        return failWith(unflushed);
     if (const int closeError = file.close(); closeError != 0)
         return failWith(reasonOf(closeError));
 

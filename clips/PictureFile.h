@@ -37,6 +37,3 @@ struct PictureFile {
 // the umask). Empty when it is there, else one line naming the path at
 // fault, such as a file where a folder should be.
 std::string makeFolders(const std::filesystem::path& folder);
-
-// Writes all of `bytes` to the descriptor; empty, or the system's reason.
-std::string writeAll(int descriptor, std::span<const std::uint8_t> bytes);

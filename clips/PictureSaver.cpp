@@ -1,8 +1,10 @@
 #include "PictureSaver.h"
 
+#include "FileWriting.h"
 #include "GifClip.h"
 #include "SaveError.h"
 #include "ThreadPriority.h"
+#include "VisibleText.h"
 
 #include <unistd.h>
 #include <utility>
@@ -19,7 +21,8 @@ std::string writeClip(ClipSnapshot& clip, int descriptor, std::size_t sizeLimit)
     std::string writeFailure;
     const GifTarget target{
         [&](std::span<const std::uint8_t> bytes) {
-            writeFailure = writeAll(descriptor, bytes);
+            const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            writeFailure = writeAll(descriptor, text);
             return writeFailure.empty();
         },
         [&] { return ::lseek(descriptor, 0, SEEK_SET) == 0 && ::ftruncate(descriptor, 0) == 0; },
@@ -66,7 +69,7 @@ void PictureSaver::save(const std::tm& taken, std::string extension, PictureCont
         const std::lock_guard guard(lock);
         ++inHand;
         if (!where.found())
-            refused = Report{false, {}, "Cannot save a picture: " + printable(where.reason)};
+            refused = Report{false, {}, "Cannot save a picture: " + visibleText(where.reason)};
         else if (jobs.size() >= mostWaiting)
             refused = Report{false, {}, cannotSave(where.path, "still saving the pictures before")};
         else
@@ -124,5 +127,5 @@ PictureSaver::Report PictureSaver::perform(const Job& job) const
     const PictureFile file = PictureFile::create(where.path, job.taken, job.extension, job.contents);
     if (!file.saved())
         return Report{false, {}, file.error};
-    return Report{true, file.path, "Saved " + printable(file.path.filename().string())};
+    return Report{true, file.path, "Saved " + visibleText(file.path.filename().string())};
 }

@@ -1,10 +1,8 @@
 #include "PicturesFolder.h"
 
-#include <cerrno>
+#include "FileText.h"
+
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -119,34 +117,10 @@ std::filesystem::path PicturesFolder::userDirsFile(const std::optional<std::stri
 
 std::optional<std::string> PicturesFolder::readSmallFile(const std::filesystem::path& file, std::size_t largest)
 {
-    // Not blocking: opening a pipe must not wait for a writer.
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0)
+    FileText contents = readRegularFile(file, largest);
+    if (!contents.read)
         return std::nullopt;
-    std::optional<std::string> contents;
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::uintmax_t>(status.st_size) <= largest) {
-        std::string text(largest + 1, '\0');
-        std::size_t filled = 0;
-        bool failed = false;
-        while (filled < text.size()) {
-            const ssize_t got = ::read(descriptor, text.data() + filled, text.size() - filled);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                failed = true;
-            if (got <= 0)
-                break;
-            filled += static_cast<std::size_t>(got);
-        }
-        if (!failed && filled <= largest) {
-            text.resize(filled);
-            contents = std::move(text);
-        }
-    }
-    ::close(descriptor);
-    return contents;
+    return std::move(contents.text);
 }
 
 PicturesFolder PicturesFolder::fromEnvironment()

@@ -28,10 +28,10 @@ struct PicturesFolder {
     static std::filesystem::path userDirsFile(const std::optional<std::string_view>& configHome,
                                               const std::optional<std::string_view>& home);
 
-    // The contents of a settings file that can be read safely: a regular
-    // file (a link to one is fine) of at most `largest` bytes. None for
-    // anything else: missing, unreadable, a folder, a pipe, a device, too
-    // large.
+    // The contents of user-dirs.dirs as files' readRegularFile reads it: a
+    // regular file (a link to one is fine) of at most `largest` bytes. None
+    // for anything else: missing, unreadable, a folder, a pipe, a device,
+    // too large.
     static std::optional<std::string> readSmallFile(const std::filesystem::path& file,
                                                     std::size_t largest = 64 * 1024);
 

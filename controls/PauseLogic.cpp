@@ -47,7 +47,8 @@ PauseState afterFocus(PauseState state, bool hasFocus, bool pauseOnFocusLoss)
 KeyCommands commandsOf(sf::Keyboard::Key pressed, const KeyBindings& keys)
 {
     return {keys.binds(Action::Pause, pressed), keys.binds(Action::Help, pressed),
-            keys.binds(Action::Fullscreen, pressed), keys.binds(Action::Mute, pressed)};
+            keys.binds(Action::Fullscreen, pressed), keys.binds(Action::Mute, pressed),
+            keys.binds(Action::Screenshot, pressed), keys.binds(Action::Clip, pressed)};
 }
 
 NewWorldOffer afterKeyWhilePaused(NewWorldOffer offer, bool newWorldKey)

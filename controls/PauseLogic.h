@@ -45,6 +45,8 @@ struct KeyCommands {
     bool help = false;
     bool fullscreen = false;
     bool mute = false;
+    bool screenshot = false;
+    bool clip = false;
 };
 KeyCommands commandsOf(sf::Keyboard::Key pressed, const KeyBindings& keys);
 

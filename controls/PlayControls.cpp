@@ -1,6 +1,7 @@
 #include "PlayControls.h"
 
 #include "Game.h"
+#include "GameCapture.h"
 #include "GameSound.h"
 #include "PausableClock.h"
 #include "Renderer.h"
@@ -116,6 +117,8 @@ std::vector<std::pair<std::string, std::string>> controlLines(const KeyBindings&
         {keysOf(keys, Action::Help), "this help"},
         {keysOf(keys, Action::Fullscreen), "full screen or window"},
         {keysOf(keys, Action::Mute), "sound off or on"},
+        {keysOf(keys, Action::Screenshot), "a screenshot"},
+        {keysOf(keys, Action::Clip), "a clip of the last ten seconds"},
         {"close the window", "quit"},
     };
 }
@@ -177,7 +180,8 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
 {
     for (sf::Keyboard::Key key : renderer.pressedKeys) {
         const KeyCommands commands = commandsOf(key, settings.keys);
-        const bool anyCommand = commands.pause || commands.help || commands.fullscreen || commands.mute;
+        const bool anyCommand = commands.pause || commands.help || commands.fullscreen || commands.mute ||
+                                commands.screenshot || commands.clip;
         if (pauseScreen(pause) == PauseScreen::Paused)
             offer = afterKeyWhilePaused(offer, key == newWorldKey && !anyCommand);
         if (commands.pause)
@@ -188,6 +192,10 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
             toggleFullscreen(renderer);
         if (commands.mute)
             toggleMute();
+        if (pictures && commands.screenshot)
+            pictures->takeScreenshot();
+        if (pictures && commands.clip)
+            pictures->saveClip();
     }
     renderer.pressedKeys.clear();
     pause = afterPad(pause, game.pad.reading());
@@ -212,6 +220,10 @@ bool PlayControls::update(Renderer& renderer, PausableClock& spawnClock)
         spawnClock.hold();
     if (!runs && game.sound)
         game.sound->silence(); // nothing is heard of a world that stands still
+    if (pictures) {
+        pictures->passRuns(runs);
+        pictures->tell(std::cerr);
+    }
     showOverlay(renderer);
     return runs;
 }

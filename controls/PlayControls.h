@@ -16,6 +16,7 @@
 #include <vector>
 
 class Game;
+class GameCapture;
 
 // Problems with the settings file show in the game's top margin this long,
 // the first two of them and how many more.
@@ -63,6 +64,9 @@ public:
     bool newWorldAsked() const { return offer == NewWorldOffer::Confirmed; }
     // A new world took the old one's place: it runs at once, and offers none.
     void worldRenewed();
+    // The screenshot and clip keys save through `capture` (none: they do
+    // nothing); it is told every pass whether the world runs.
+    void takePicturesWith(GameCapture* capture) { pictures = capture; }
 
 private:
     void toggleFullscreen(Renderer& renderer);
@@ -74,6 +78,7 @@ private:
     void writeOverlayTexts(Overlay& overlay) const;
 
     Game& game;
+    GameCapture* pictures = nullptr;
     SettingsFile file;
     Settings settings; // as they are now, changes of this run included
     PauseState pause;

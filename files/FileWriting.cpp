@@ -50,19 +50,6 @@ private:
     int fd;
 };
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
-
 // The permissions the new file takes: the old file's, else the usual ones
 // for a file of the player's.
 mode_t modeFor(const fs::path& target)
@@ -110,6 +97,26 @@ fs::path temporaryNameBeside(const fs::path& target)
     return target.parent_path() / name;
 }
 
+std::string writeAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return systemReason(errno);
+        if (count == 0)
+            return systemReason(EIO); // a write that takes nothing would go on for ever
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return {};
+}
+
+std::string flushToDisk(int descriptor)
+{
+    return ::fsync(descriptor) == 0 ? std::string() : systemReason(errno);
+}
+
 void flushFolder(const fs::path& folder)
 {
     const fs::path name = folder.empty() ? fs::path(".") : folder;
@@ -128,12 +135,14 @@ std::optional<std::string> writeFileAtomically(const fs::path& path, std::string
     Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modeFor(target)));
     if (fd.get() < 0)
         return systemReason(errno);
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    const int writeError = errno;
-    if (!written || fd.close() != 0) {
-        const int error = written ? errno : writeError;
+    std::string failed = writeAll(fd.get(), bytes);
+    if (failed.empty())
+        failed = flushToDisk(fd.get());
+    if (failed.empty() && fd.close() != 0)
+        failed = systemReason(errno);
+    if (!failed.empty()) {
         ::unlink(temporary.c_str());
-        return systemReason(error);
+        return failed;
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;

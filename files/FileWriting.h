@@ -27,6 +27,12 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& path
 // player would take for the real one.
 std::filesystem::path temporaryNameBeside(const std::filesystem::path& target);
 
+// Writes all of bytes to an open descriptor, going on after an interrupted
+// write. Empty, or the system's reason ("No space left on device").
+std::string writeAll(int descriptor, std::string_view bytes);
+// The descriptor's file flushed to the disk. Empty, or the system's reason.
+std::string flushToDisk(int descriptor);
+
 // Flushes a folder's entries to the disk, so that a rename in it outlives a
 // power cut. Failures are ignored: not every file system can.
 void flushFolder(const std::filesystem::path& folder);

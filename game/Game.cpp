@@ -231,7 +231,7 @@ void Game::playPass(const PassRecord& pass)
     aimSprites(input);
     moveEnemies();
     updateEnemySprites();
-    if (renderer)
+    if (renderer && (!frameWanted || frameWanted()))
         renderer->drawFrame();
     if (sound)
         sound->afterPass(*this, input);

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +136,9 @@ public:
     bool replaying = false;
     // Where the run is being written, if anywhere.
     std::unique_ptr<RecordingWriter> recorder;
+    // Asked before each pass's frame is drawn, when set: a clip drawn from
+    // a recording wants only the frames it keeps. Unset, every pass draws.
+    std::function<bool()> frameWanted;
     // Where the world area starts in logical pixels, as the renderer draws it.
     std::uint32_t worldOffsetX = 0;
     std::uint32_t worldOffsetY = 0;

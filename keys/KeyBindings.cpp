@@ -12,7 +12,7 @@ using Key = sf::Keyboard::Key;
 
 constexpr std::array<std::string_view, actionCount> actionNames{
     "walk_left",      "walk_right",  "jump",        "down",       "pause",       "help",
-    "fullscreen",     "mute",        "choose_nothing", "choose_dirt", "choose_water", "choose_acid",
+    "fullscreen",     "mute",        "screenshot",  "clip",       "choose_nothing", "choose_dirt", "choose_water", "choose_acid",
     "choose_oil",     "choose_fire", "choose_plant", "choose_stone", "choose_sand",
 };
 
@@ -113,6 +113,8 @@ KeyBindings KeyBindings::defaults()
     bindings.of(Action::Help) = {Key::F1};
     bindings.of(Action::Fullscreen) = {Key::F11};
     bindings.of(Action::Mute) = {Key::M};
+    bindings.of(Action::Screenshot) = {Key::F12};
+    bindings.of(Action::Clip) = {Key::F10};
     const std::array<Key, materialActionCount> digits{Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5,
                                                       Key::Num6, Key::Num7, Key::Num8, Key::Num9};
     for (std::size_t i = 0; i < digits.size(); ++i)

@@ -20,6 +20,8 @@ enum class Action {
     Help,
     Fullscreen,
     Mute,
+    Screenshot,
+    Clip,
     ChooseNothing,
     ChooseDirt,
     ChooseWater,
@@ -30,7 +32,7 @@ enum class Action {
     ChooseStone,
     ChooseSand,
 };
-inline constexpr std::size_t actionCount = 17;
+inline constexpr std::size_t actionCount = 19;
 inline constexpr std::size_t materialActionCount = 9;
 inline constexpr Action firstMaterialAction = Action::ChooseNothing;
 
@@ -48,7 +50,8 @@ struct KeyBindings {
     std::array<std::vector<sf::Keyboard::Key>, actionCount> keys;
 
     // A/D walk, W jumps, S sinks, Esc or P pauses, F1 help, F11 full
-    // screen, M mute, 1 to 9 choose the material.
+    // screen, M mute, F12 a screenshot, F10 a clip of the last seconds, 1 to
+    // 9 choose the material.
     static KeyBindings defaults();
 
     const std::vector<sf::Keyboard::Key>& of(Action action) const;

@@ -19,4 +19,7 @@ struct Overlay {
     std::string closeHelp;                                   // "F1 or Esc: back to the game"
     std::vector<std::pair<std::string, std::string>> controls; // keys, what they do
     Notice notice; // a few lines in the top margin for a few seconds
+    // A replay in the window: that it is one, then how it ended; in the
+    // right margin, below where the help's hint goes.
+    std::vector<std::string> replayLines;
 };

@@ -8,6 +8,7 @@
 #include "FontCheck.h"
 #include "HudLayout.h"
 #include "HudMath.h"
+#include "Letterbox.h"
 #include "MouseMapping.h"
 #include "OutlineRing.h"
 #include "Player.h"
@@ -96,18 +97,34 @@ Renderer::~Renderer()
 }
 
 // No frame-rate limit and no vertical sync: the main loop paces itself. The
-// view is the logical area, whatever size the window has.
+// view is the logical area, whatever size the window has: a window's
+// picture is stretched over it, full screen keeps the picture's shape
+// between black bars.
 void Renderer::createWindow(sf::VideoMode mode, std::uint32_t style)
 {
     window->create(mode, title, style);
-    window->setView(sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(windowWidth),
-                                           static_cast<float>(windowHeight))));
+    sf::View view(sf::FloatRect(0.0f, 0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    if (style == sf::Style::Fullscreen)
+        view.setViewport(boxedViewport());
+    window->setView(view);
     // A held key gives one press: holding F11 or Esc does not flicker.
     window->setKeyRepeatEnabled(false);
     if (icon.getSize().x > 0)
         window->setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
     currentWidth = window->getSize().x;
     currentHeight = window->getSize().y;
+}
+
+sf::FloatRect Renderer::boxedViewport() const
+{
+    const sf::Vector2u screen = window->getSize();
+    const Letterbox box = Letterbox::fit(windowWidth, windowHeight, screen.x, screen.y);
+    if (screen.x == 0 || screen.y == 0)
+        return {0.0f, 0.0f, 1.0f, 1.0f};
+    const auto across = static_cast<float>(screen.x);
+    const auto down = static_cast<float>(screen.y);
+    return {static_cast<float>(box.left) / across, static_cast<float>(box.top) / down,
+            static_cast<float>(box.width) / across, static_cast<float>(box.height) / down};
 }
 
 void Renderer::setFullscreen(bool on)
@@ -249,10 +266,16 @@ void Renderer::pollEvents()
     }
 }
 
+// Within the picture's part of the window: all of it, but for full
+// screen's bars.
 sf::Vector2i Renderer::getMousePosition() const
 {
     const sf::Vector2i raw = sf::Mouse::getPosition(*window);
-    return {toLogicalPixel(raw.x, windowWidth, currentWidth), toLogicalPixel(raw.y, windowHeight, currentHeight)};
+    if (!fullscreen)
+        return {toLogicalPixel(raw.x, windowWidth, currentWidth), toLogicalPixel(raw.y, windowHeight, currentHeight)};
+    const sf::IntRect picture = window->getViewport(window->getView());
+    return {toLogicalPixel(raw.x - picture.left, windowWidth, static_cast<std::uint32_t>(picture.width)),
+            toLogicalPixel(raw.y - picture.top, windowHeight, static_cast<std::uint32_t>(picture.height))};
 }
 
 sf::Vector2i Renderer::aimedPointer() const
@@ -282,7 +305,11 @@ void Renderer::drawFrame()
     drawPlayerAndHud();
     drawWorld();
     drawPadAimPoint();
+    if (worldDrawn)
+        worldDrawn();
     drawOverlays();
+    if (frameDrawn)
+        frameDrawn();
     window->display();
     finishFrameTiming();
 }

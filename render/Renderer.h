@@ -20,9 +20,11 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <queue>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,20 @@ public:
     // set, else padAimPoint when set.
     sf::Vector2i aimedPointer() const;
     void recordFrameTime(float seconds);
+
+    // Called in every frame once the world area is drawn, before anything
+    // is drawn over it (the pause, the help, a notice): what a clip shows.
+    std::function<void()> worldDrawn;
+    // Called in every frame once it is whole, just before it is shown:
+    // what a screenshot shows.
+    std::function<void()> frameDrawn;
+    // The world area as the frame drawn so far shows it, worldWidth ×
+    // worldHeight RGBA pixels, rows from the top; a window of another size
+    // than the logical area is sampled back to one pixel a cell.
+    void readWorldArea(std::span<std::uint8_t> rgba);
+    // The frame drawn so far, at the window's size in device pixels, its
+    // rows from the bottom up: flipVertically gives the picture.
+    sf::Image readWindowBottomUp() const;
 
     // Gives the HUD's text object its string and size and puts it at
     // position, or as near as keeps every glyph inside the window.
@@ -133,9 +149,13 @@ public:
     std::int32_t lastHealth = -1;
     std::int32_t hitFlashFramesLeft = 0;
     sf::Vector2i lightPointer; // the pointer the flashlight last followed
+    std::vector<std::uint8_t> readBack; // the world area's device pixels, bottom row first
 
 private:
     void createWindow(sf::VideoMode mode, std::uint32_t style);
+    // Full screen's part of the window for the picture (Letterbox), as a
+    // view's viewport.
+    sf::FloatRect boxedViewport() const;
     void drawOverlays();
     void drawHitFlash();
     void dimWorld();
@@ -144,6 +164,7 @@ private:
     void drawHelp();
     void drawHelpHint();
     void drawNotice();
+    void drawReplayLines();
     void noteHealth();
     void loadFont(const std::string& path);
     void layOutWorldArea();

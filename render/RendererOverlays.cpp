@@ -37,6 +37,26 @@ constexpr float noticeSpacing = 15.0f;
 constexpr float noticeTop = 2.0f;
 constexpr float noticeRightMargin = 6.0f;
 
+// The replay's lines in the right margin.
+constexpr unsigned replaySize = 14;
+constexpr float replaySpacing = 18.0f;
+
+// line as text shows it in at most `room` pixels: whole, or cut short with
+// "...".
+std::string cutToFit(sf::Text& text, const std::string& line, float room)
+{
+    text.setString(line);
+    std::size_t kept = line.size();
+    std::string shown = line;
+    while (text.getLocalBounds().width > room && kept > 0) {
+        const float share = room / text.getLocalBounds().width;
+        kept = std::min(kept - 1, static_cast<std::size_t>(static_cast<float>(kept) * share));
+        shown = line.substr(0, kept > 3 ? kept - 3 : 0) + "...";
+        text.setString(shown);
+    }
+    return shown;
+}
+
 sf::Color toSf(Color color)
 {
     return {color.r, color.g, color.b, color.a};
@@ -63,6 +83,8 @@ void Renderer::drawOverlays()
         drawHelpHint();
     if (!overlay.help)
         drawNotice();
+    if (!overlay.replayLines.empty())
+        drawReplayLines();
     if (hitFlashFramesLeft > 0)
         drawHitFlash();
 }
@@ -154,7 +176,9 @@ void Renderer::drawHelp()
         y += lineSpacing;
     }
 
-    y = materialsTop + 12.0f * lineSpacing + 10.0f;
+    // The tips go a line below the longer of the two lists.
+    const std::size_t rows = std::max(overlay.controls.size(), materialNotes().size());
+    y = materialsTop + static_cast<float>(rows + 1) * lineSpacing + 10.0f;
     for (std::string_view tip : helpTips()) {
         setHudText(text, std::string(tip), lineSize, {controlsLeft, y});
         window->draw(text);
@@ -174,6 +198,22 @@ void Renderer::drawHelpHint()
     window->draw(text);
 }
 
+void Renderer::drawReplayLines()
+{
+    sf::Text text;
+    text.setFont(font);
+    text.setFillColor(hintColor);
+    const float left = static_cast<float>(worldOffsetX + worldWidth) + 18.0f;
+    float y = static_cast<float>(worldOffsetY) + 40.0f;
+    for (const std::string& line : overlay.replayLines) {
+        text.setCharacterSize(replaySize);
+        text.setString(cutToFit(text, line, static_cast<float>(windowWidth) - left - noticeRightMargin));
+        text.setPosition(left, y);
+        window->draw(text);
+        y += replaySpacing;
+    }
+}
+
 // Each line from the world area's left edge, cut short with "..." where it
 // would run out of the window; lines that do not fit above the world are
 // left out.
@@ -190,13 +230,7 @@ void Renderer::drawNotice()
     for (const std::string& line : lines) {
         if (y + noticeSpacing > static_cast<float>(worldOffsetY))
             break;
-        text.setString(line);
-        std::size_t kept = line.size();
-        while (text.getLocalBounds().width > room && kept > 0) {
-            const float share = room / text.getLocalBounds().width;
-            kept = std::min(kept - 1, static_cast<std::size_t>(static_cast<float>(kept) * share));
-            text.setString(line.substr(0, kept > 3 ? kept - 3 : 0) + "...");
-        }
+        text.setString(cutToFit(text, line, room));
         text.setPosition(left, y);
         window->draw(text);
         y += noticeSpacing;

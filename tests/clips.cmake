@@ -11,7 +11,7 @@ set(clips_test_sources
 )
 add_executable(clips_tests ${clips_test_sources})
 target_include_directories(clips_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/clips ${GIF_INCLUDE_DIR})
-target_link_libraries(clips_tests PRIVATE clips ${GIF_LIBRARY} GTest::gtest_main)
+target_link_libraries(clips_tests PRIVATE clips files ${GIF_LIBRARY} GTest::gtest_main)
 gtest_discover_tests(clips_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS clips)
 
 # The same tests with the library built under ThreadSanitizer, in every
@@ -28,8 +28,11 @@ if(CINDERWELL_HAS_TSAN AND NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
   get_target_property(clips_sources clips SOURCES)
   get_target_property(clips_folder clips SOURCE_DIR)
   list(TRANSFORM clips_sources PREPEND ${clips_folder}/)
-  add_executable(clips_tsan_tests ${clips_sources} ${clips_test_sources})
-  target_include_directories(clips_tsan_tests PRIVATE ${clips_folder} ${CMAKE_CURRENT_SOURCE_DIR}/clips
+  get_target_property(files_sources files SOURCES)
+  get_target_property(files_folder files SOURCE_DIR)
+  list(TRANSFORM files_sources PREPEND ${files_folder}/)
+  add_executable(clips_tsan_tests ${clips_sources} ${files_sources} ${clips_test_sources})
+  target_include_directories(clips_tsan_tests PRIVATE ${clips_folder} ${files_folder} ${CMAKE_CURRENT_SOURCE_DIR}/clips
                              ${GIF_INCLUDE_DIR} ${ZSTD_INCLUDE_DIR})
   target_compile_options(clips_tsan_tests PRIVATE -fsanitize=thread -O1 -g)
   target_link_options(clips_tsan_tests PRIVATE -fsanitize=thread)

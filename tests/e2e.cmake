@@ -35,11 +35,14 @@ add_executable(request_close e2e/request_close.cpp)
 target_link_libraries(request_close PRIVATE X11::X11)
 
 foreach(scene first_frame show_author missing_assets broken_assets inventory_swatch
-              closed_streams unreadable_assets signals help window)
+              closed_streams unreadable_assets signals help window pictures_folder)
   add_play_test(e2e_${scene} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${scene}_test.sh 180)
 endforeach()
 # Started from the source folder, an empty one, or one with a file of its own.
 add_play_test(e2e_any_folder ${CMAKE_CURRENT_SOURCE_DIR}/e2e/any_folder_test.sh 300 SOURCE=${PROJECT_SOURCE_DIR})
+
+# F12 and F10: a screenshot, then ten seconds of digging kept as a clip.
+add_play_test(e2e_pictures ${CMAKE_CURRENT_SOURCE_DIR}/e2e/pictures_test.sh 240)
 
 # The world kept between runs: closed and taken up again, N and --new, a
 # signal, a folder that cannot be written and a damaged save.

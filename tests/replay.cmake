@@ -17,3 +17,7 @@ set_tests_properties(replay_files PROPERTIES
   LABELS replay
   TIMEOUT 600
   ENVIRONMENT "GAME=$<TARGET_FILE:cinderwell>;MAKE_RECORDING=$<TARGET_FILE:make_recording>")
+
+# A recording drawn into a clip: the whole, a stretch, a damaged file.
+add_play_test(replay_export ${CMAKE_CURRENT_SOURCE_DIR}/replay/export_test.sh 180
+              MAKE_RECORDING=$<TARGET_FILE:make_recording>)

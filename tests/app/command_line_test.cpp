@@ -145,6 +145,52 @@ TEST(CommandLine, AnOptionIsNeverTakenForTheValueOfAnother)
 }
 
 // As the game always read it: the program's own name counts for the credit.
+// --export and its stretch: the seconds read, and the run refused (one
+// line) where they cannot be read or do not go with the rest.
+TEST(CommandLine, ExportAndItsStretch)
+{
+    struct ExportCase {
+        std::vector<std::string> arguments;
+        std::optional<double> from, to;
+        std::string problem; // a part of the one run problem; empty: none
+    };
+    const std::vector<ExportCase> cases{
+        {{"--replay", "run.cwrec", "--export", "clip.gif"}, std::nullopt, std::nullopt, ""},
+        {{"--replay", "run.cwrec", "--export", "clip.gif", "--from", "2.5", "--to=12"}, 2.5, 12.0, ""},
+        {{"--replay", "run.cwrec", "--export", "clip.gif", "--to", "0.5"}, std::nullopt, 0.5, ""},
+        {{"--export", "clip.gif"}, std::nullopt, std::nullopt, "--export goes with --replay"},
+        {{"--replay", "run.cwrec", "--from", "3"}, 3.0, std::nullopt, "go with --export"},
+        {{"--replay", "run.cwrec", "--export", "clip.gif", "--headless"}, std::nullopt, std::nullopt,
+         "leave out --headless"},
+        {{"--replay", "run.cwrec", "--export", "clip.gif", "--from", "5", "--to", "5"}, 5.0, 5.0,
+         "--to must come after --from"},
+        {{"--replay", "run.cwrec", "--export", "clip.gif", "--from", "-1"}, std::nullopt, std::nullopt,
+         "--from takes seconds"},
+        {{"--replay", "run.cwrec", "--export", "clip.gif", "--to", "1e3"}, std::nullopt, std::nullopt,
+         "--to takes seconds"},
+        {{"--replay", "run.cwrec", "--export", "clip.gif", "--to", "nan"}, std::nullopt, std::nullopt,
+         "--to takes seconds"},
+        {{"--replay", "run.cwrec", "--export", "clip.gif", "--from", "86401"}, std::nullopt, std::nullopt,
+         "--from takes seconds"},
+        {{"--replay", "run.cwrec", "--export"}, std::nullopt, std::nullopt, "--export needs a value"},
+    };
+    for (const ExportCase& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        const CommandLineOptions options = parse(c.arguments);
+        EXPECT_EQ(options.run.from, c.from) << shown;
+        EXPECT_EQ(options.run.to, c.to) << shown;
+        if (c.problem.empty()) {
+            EXPECT_TRUE(options.runProblems.empty()) << shown;
+            EXPECT_EQ(options.run.exportClip, std::filesystem::path("clip.gif")) << shown;
+            continue;
+        }
+        ASSERT_EQ(options.runProblems.size(), 1u) << shown;
+        EXPECT_NE(options.runProblems[0].find(c.problem), std::string::npos) << shown << options.runProblems[0];
+    }
+}
+
 TEST(CommandLine, TheProgramNameCountsForTheCredit)
 {
     const char* named[] = {"-showauthor"};

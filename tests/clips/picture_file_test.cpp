@@ -1,3 +1,4 @@
+#include "FileWriting.h"
 #include "PictureFile.h"
 #include "PictureName.h"
 #include "SaveError.h"
@@ -37,7 +38,7 @@ std::string contentsOf(const fs::path& path)
 PictureContents writing(const std::string& text)
 {
     return [text](const fs::path&, int descriptor) {
-        return writeAll(descriptor, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        return writeAll(descriptor, text);
     };
 }
 
@@ -213,21 +214,26 @@ TEST_F(PictureFolder, ContentsThatReplaceTheirFileAreRefused)
     EXPECT_TRUE(names().empty());
 }
 
-TEST(PrintableText, ControlsAndBrokenUtf8AreEscapedTheRestKept)
+// The line that names a path the picture could not go to: control
+// characters and broken UTF-8 in the path and in the reason escaped as for
+// any text a terminal shows, letters of every language kept.
+TEST(CannotSave, ThePathAndTheReasonAreShownEscaped)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"/home/ada/Pictures", "/home/ada/Pictures"},
         {"/home/zo\xC3\xAB/Bilder \xE2\x9C\x93", "/home/zo\xC3\xAB/Bilder \xE2\x9C\x93"}, // ë and a tick
-        {"a\x1B[2Jb", "a\\x1B[2Jb"},
-        {"tab\tnew\nline\x7F", "tab\\x09new\\x0Aline\\x7F"},
-        {"c1 \xC2\x9B here", "c1 \\xC2\\x9B here"},      // U+009B, a terminal's CSI
-        {"lone \x9B byte", "lone \\x9B byte"},
-        {"cut \xE2\x9C", "cut \\xE2\\x9C"},
-        {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+        {"a\x1B[2Jb", "a\\x1b[2Jb"},
+        {"tab\tnew\nline\x7F", "tab\\tnew\\nline\\x7f"},
+        {"c1 \xC2\x9B here", "c1 \\u009b here"}, // U+009B, a terminal's CSI
+        {"lone \x9B byte", "lone \\x9b byte"},
+        {"cut \xE2\x9C", "cut \\xe2\\x9c"},
+        {"overlong \xC0\xAF", "overlong \\xc0\\xaf"},
+        {std::string_view("nul\0byte", 8), "nul\\x00byte"},
     };
-    for (const auto& [text, shown] : cases)
-        EXPECT_EQ(printable(text), shown);
-    EXPECT_EQ(printable(std::string_view("nul\0byte", 8)), "nul\\x00byte");
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(cannotSave(std::string(text), "full"), "Cannot save " + std::string(shown) + ": full");
+        EXPECT_EQ(cannotSave("/p", text), "Cannot save /p: " + std::string(shown));
+    }
 }
 
 TEST_F(PictureFolder, ControlCharactersInThePathAreEscaped)
@@ -237,5 +243,5 @@ TEST_F(PictureFolder, ControlCharactersInThePathAreEscaped)
     const PictureFile file = PictureFile::create(odd / "Cinderwell", someTime(), ".png", writing("picture"));
     EXPECT_FALSE(file.saved());
     EXPECT_EQ(file.error.find('\x1b'), std::string::npos);
-    EXPECT_NE(file.error.find("odd\\x1B[2Jname"), std::string::npos) << file.error;
+    EXPECT_NE(file.error.find("odd\\x1b[2Jname"), std::string::npos) << file.error;
 }

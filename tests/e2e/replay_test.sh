@@ -2,7 +2,7 @@
 # A run played with the real input (walking, digging, spraying, an enemy come
 # in) and recorded, then played back: without a window with 1, 2 and 12
 # workers, and in the window, every checksum matching and every playback
-# ending in the same state. The last-run file holds the same run. Then the
+# ending in the same state; the window's stays open on its end. The last-run file holds the same run. Then the
 # recording damaged in the ways a file gets damaged: each refused with one
 # line and status 2; cut short anywhere, it replays up to its last complete
 # pass. (tests/replay/replay_files_test.sh feeds the replay worse.) Last, a
@@ -73,13 +73,35 @@ for workers in 1 2 12; do
   if [ "$line" != "$first" ]; then fail "with $workers workers the replay ended otherwise: $line"; fi
 done
 
-# In the window, at the recorded pace; it ends by itself.
-status=$(replay --replay "$recording")
+# In the window, at the recorded pace, saying so in the margin. At its end
+# it prints its line and stays on its last frame with its result, until the
+# window is closed.
+readonly REPLAY_LINES_BOX="130 120 668 90" # right of the world, below the hint's place
+(cd "$STAGE" && XDG_STATE_HOME="$STATE_DIR" exec timeout -s KILL 300 "$GAME" --replay "$recording") \
+  >"$PLAY_DIR/replay.out" 2>"$PLAY_DIR/replay.err" &
+GAME_PID=$!
+wait_for_window
+capture "$PLAY_DIR/replaying.png"
+expect_text "the margin's replay lines while it plays" "$PLAY_DIR/replaying.png" $REPLAY_LINES_BOX
+result_printed() {
+  [ -s "$PLAY_DIR/replay.out" ]
+}
+if hold_until 120 result_printed; then pass "the replay printed its line"; else give_up "no line from the replay in the window"; fi
+sleep 1
+if kill -0 "$GAME_PID" 2>/dev/null; then pass "the window stays at the replay's end"; else fail "the replay closed by itself"; fi
+capture "$PLAY_DIR/ended.png"
+sleep 0.5
+capture "$PLAY_DIR/ended_later.png"
+moved=$(differing_pixels "$PLAY_DIR/ended.png" "$PLAY_DIR/ended_later.png" 500x500+150+50)
+if [ "$moved" = 0 ]; then pass "it stays on its last frame"; else fail "$moved pixels moved after the replay's end"; fi
+changed=$(differing_pixels "$PLAY_DIR/replaying.png" "$PLAY_DIR/ended.png" 130x120+668+90)
+if [ "$changed" -gt 0 ]; then pass "the margin gives the result"; else fail "the margin's lines did not change at the end"; fi
+close_and_expect_clean_exit
 line=$(cat "$PLAY_DIR/replay.out")
-if [ "$status" -eq 0 ] && [ "$line" = "$first" ]; then
+if [ "$line" = "$first" ]; then
   pass "in the window: $line"
 else
-  fail "in the window: status $status: $line $(cat "$PLAY_DIR/replay.err")"
+  fail "in the window: $line $(cat "$PLAY_DIR/replay.err")"
 fi
 if cmp -s "$recording" "$last_run"; then pass "a replay leaves the last run alone"; else fail "a replay replaced the last run"; fi
 

@@ -48,9 +48,14 @@ xdotool key F11
 screen=$(xdotool getdisplaygeometry | tr ' ' x)
 if window_sized "$screen"; then pass "F11: full screen at $screen"; else fail "F11 did not fill the $screen screen"; fi
 if kept 'fullscreen = yes'; then pass "full screen is kept"; else fail "the settings do not say fullscreen = yes"; fi
-# The logical picture is stretched: the world frame's corner (148, 48) lands
-# at 1.6 times. The new window is black until the game's first frame in it.
-expect_pixel_within 10 "world frame, stretched" "$PLAY_DIR/full.png" 237 82 "255,255,255"
+# The logical picture keeps its shape: 1.6 times on the 1280 x 1024 screen,
+# between bars of 32 above and below, so the world frame's corners (148, 48)
+# and (651, 551) land at (237, 109) and (1041, 913); stretched, the bottom
+# one would be at row 940. The new window is black until the game's first
+# frame in it.
+expect_pixel_within 10 "world frame's top-left, in full screen" "$PLAY_DIR/full.png" 237 109 "255,255,255"
+expect_pixel "world frame's bottom-right, in full screen" "$PLAY_DIR/full.png" 1041 913 "255,255,255"
+expect_pixel "the bar above" "$PLAY_DIR/full.png" 640 16 "0,0,0"
 
 xdotool windowfocus --sync "$WINDOW_ID"
 xdotool key F11
