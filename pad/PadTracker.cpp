@@ -7,24 +7,17 @@ PadReading PadTracker::next(const PadSlots& slots, std::int32_t mouseX, std::int
 {
     PadReading reading;
     reading.unplugged = choosePad(slots);
-    const bool mouseMoved = lastMouse && (*lastMouse != std::array<std::int32_t, 2>{mouseX, mouseY});
-    lastMouse = std::array<std::int32_t, 2>{mouseX, mouseY};
+    const bool mouseMoved = mouseMovedTo(mouseX, mouseY);
     if (reading.unplugged)
         ruler = AimRuler::Mouse; // the game goes on with the keyboard and the mouse
-    if (!inUse) {
-        reading.aim.reset();
+    if (!inUse)
         return reading;
-    }
     reading.inUse = true;
     const PadState now = slots[*inUse];
     // Without the focus the pad is meant for no one: nothing held, and a
     // press made meanwhile is not kept for later.
     if (hasFocus) {
-        for (std::size_t i = 0; i < padActionCount; ++i) {
-            const auto action = static_cast<PadAction>(i);
-            reading.held[i] = bindings.held(action, now);
-            reading.pressed[i] = reading.held[i] && !bindings.held(action, last);
-        }
+        readActions(reading, now, bindings);
         followAim(now, mouseMoved, bindings);
     } else if (mouseMoved) {
         ruler = AimRuler::Mouse;
@@ -33,6 +26,23 @@ PadReading PadTracker::next(const PadSlots& slots, std::int32_t mouseX, std::int
     if (ruler == AimRuler::Stick)
         reading.aim = aim;
     return reading;
+}
+
+bool PadTracker::mouseMovedTo(std::int32_t mouseX, std::int32_t mouseY)
+{
+    const std::array<std::int32_t, 2> mouse{mouseX, mouseY};
+    const bool moved = lastMouse && *lastMouse != mouse;
+    lastMouse = mouse;
+    return moved;
+}
+
+void PadTracker::readActions(PadReading& reading, const PadState& now, const PadBindings& bindings) const
+{
+    for (std::size_t i = 0; i < padActionCount; ++i) {
+        const auto action = static_cast<PadAction>(i);
+        reading.held[i] = bindings.held(action, now);
+        reading.pressed[i] = reading.held[i] && !bindings.held(action, last);
+    }
 }
 
 bool PadTracker::choosePad(const PadSlots& slots)

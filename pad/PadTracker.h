@@ -29,6 +29,10 @@ public:
 private:
     // Which slot to use now; tells whether the one in use went away.
     bool choosePad(const PadSlots& slots);
+    // Whether the pointer moved since the last reading; the first sees none.
+    bool mouseMovedTo(std::int32_t mouseX, std::int32_t mouseY);
+    // What is held now, and pressed since the last reading.
+    void readActions(PadReading& reading, const PadState& now, const PadBindings& bindings) const;
     void followAim(const PadState& now, bool mouseMoved, const PadBindings& bindings);
 
     std::optional<std::size_t> inUse;

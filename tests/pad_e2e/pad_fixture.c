@@ -1,9 +1,11 @@
 /*
  * A pad that exists only in the test: an Xbox 360 pad as Linux's joystick
- * interface shows it (/dev/input/js0, eight axes, eleven buttons), made with
- * umockdev and played by the test through a named pipe.
+ * interface shows it (/dev/input/js0, eight axes, eleven buttons), or with
+ * --generic a plain USB pad of another layout (six axes, the right stick on
+ * the joystick interface's axes 2 and 3, twelve buttons, the triggers among
+ * them), made with umockdev and played by the test through a named pipe.
  *
- *   umockdev-wrapper pad_fixture CONTROL_PIPE [--plugged] -- GAME [ARGUMENTS...]
+ *   umockdev-wrapper pad_fixture CONTROL_PIPE [--plugged] [--generic] -- GAME [ARGUMENTS...]
  *
  * The fixture makes a umockdev test bed (a /sys, udev and /dev of its own),
  * answers the joystick ioctls on the pad's node and hands out js_events to
@@ -16,8 +18,8 @@
  * a button's change ("button 7 1 was read"). Lines the test writes to CONTROL_PIPE:
  *   plug              the pad is plugged in (udev's "add")
  *   unplug            it is pulled out: reads fail with ENODEV, udev "remove"
- *   axis N VALUE      joystick axis N (0 to 7) to VALUE (-32767 to 32767)
- *   button N 0|1      button N (0 to 10) let go or held
+ *   axis N VALUE      joystick axis N to VALUE (-32767 to 32767)
+ *   button N 0|1      button N let go or held
  */
 #include <umockdev.h>
 
@@ -36,7 +38,32 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-enum { axisCount = 8, buttonCount = 11, itemCount = axisCount + buttonCount };
+enum { mostAxes = 8, mostButtons = 12, mostItems = mostAxes + mostButtons };
+
+/* What the joystick interface tells of a pad: its name, its axes (in the
+ * order it numbers them, as the ABS codes they stand for) and buttons, and
+ * the axes that rest at the far negative end (triggers; -1 for none). */
+struct Layout {
+    const char *name;
+    const char *vendor;
+    const char *model;
+    int axes;
+    int buttons;
+    unsigned char map[mostAxes];
+    int triggers[2];
+};
+static const struct Layout xbox360 = {"Microsoft X-Box 360 pad", "045e", "028e", 8, 11,
+                                      {ABS_X, ABS_Y, ABS_Z, ABS_RX, ABS_RY, ABS_RZ, ABS_HAT0X, ABS_HAT0Y}, {2, 5}};
+/* A plain USB pad: the right stick on Z and RZ, the triggers buttons 6 and 7. */
+static const struct Layout generic = {"Generic USB Joystick", "0079", "0006", 6, 12,
+                                      {ABS_X, ABS_Y, ABS_Z, ABS_RZ, ABS_HAT0X, ABS_HAT0Y}, {-1, -1}};
+static const struct Layout *layout = &xbox360;
+
+/* The pad's items: its axes, then its buttons. */
+static int itemCount(void)
+{
+    return layout->axes + layout->buttons;
+}
 
 static const char padNode[] = "/dev/input/js0";
 static const char padSysPath[] = "/sys/devices/virtual/input/input7/js0";
@@ -46,22 +73,19 @@ static const char padRecord[] = "P: /devices/virtual/input/input7/js0\n"
                                 "E: DEVNAME=/dev/input/js0\n"
                                 "E: ID_INPUT=1\n"
                                 "E: ID_INPUT_JOYSTICK=1\n"
-                                "E: ID_VENDOR_ID=045e\n"
-                                "E: ID_MODEL_ID=028e\n";
-static const char padName[] = "Microsoft X-Box 360 pad";
-/* The xpad driver's axes, in the order the joystick interface numbers them. */
-static const unsigned char axisMap[axisCount] = {ABS_X, ABS_Y, ABS_Z, ABS_RX, ABS_RY, ABS_RZ, ABS_HAT0X, ABS_HAT0Y};
+                                "E: ID_VENDOR_ID=%s\n"
+                                "E: ID_MODEL_ID=%s\n";
 
-/* The pad as it is now; items 0 to 7 are the axes, then the buttons. */
+/* The pad as it is now, item by item. */
 struct Pad {
     gboolean plugged;
-    gint16 items[itemCount];
+    gint16 items[mostItems];
 };
 
 /* What one reader (one open of the node) has been told so far. */
 struct Reader {
     int initSent; /* items of the opening burst handed out */
-    gint16 told[itemCount];
+    gint16 told[mostItems];
 };
 
 static GMutex lock;
@@ -77,9 +101,9 @@ static gboolean added; /* the device is in the test bed */
 static void resetPad(void)
 {
     memset(pad.items, 0, sizeof pad.items);
-    /* Triggers rest at the far negative end. */
-    pad.items[2] = -32767;
-    pad.items[5] = -32767;
+    for (int i = 0; i < 2; ++i)
+        if (layout->triggers[i] >= 0)
+            pad.items[layout->triggers[i]] = -32767;
 }
 
 static struct Reader *readerOf(UMockdevIoctlClient *client)
@@ -97,32 +121,33 @@ static struct js_event eventFor(int item, gboolean opening)
     struct js_event event;
     event.time = (guint32)(g_get_monotonic_time() / 1000);
     event.value = pad.items[item];
-    event.type = (unsigned char)((item < axisCount ? JS_EVENT_AXIS : JS_EVENT_BUTTON) | (opening ? JS_EVENT_INIT : 0));
-    event.number = (unsigned char)(item < axisCount ? item : item - axisCount);
+    const gboolean axis = item < layout->axes;
+    event.type = (unsigned char)((axis ? JS_EVENT_AXIS : JS_EVENT_BUTTON) | (opening ? JS_EVENT_INIT : 0));
+    event.number = (unsigned char)(axis ? item : item - layout->axes);
     return event;
 }
 
 /* The next event this reader has not been told, if any. */
 static gboolean nextEvent(struct Reader *reader, struct js_event *event)
 {
-    if (reader->initSent < itemCount) {
+    if (reader->initSent < itemCount()) {
         /* Buttons first, as the kernel sends them. */
-        const int item = (reader->initSent + axisCount) % itemCount;
+        const int item = (reader->initSent + layout->axes) % itemCount();
         *event = eventFor(item, TRUE);
         reader->told[item] = pad.items[item];
         reader->initSent += 1;
         /* The test waits for this line to know the game has the pad. */
-        if (reader->initSent == itemCount)
+        if (reader->initSent == itemCount())
             fprintf(stderr, "pad_fixture: the pad's state was read\n");
         return TRUE;
     }
-    for (int item = 0; item < itemCount; ++item)
+    for (int item = 0; item < itemCount(); ++item)
         if (reader->told[item] != pad.items[item]) {
             *event = eventFor(item, FALSE);
             reader->told[item] = pad.items[item];
             /* So that the test lets a button go only once its press was read. */
-            if (item >= axisCount)
-                fprintf(stderr, "pad_fixture: button %d %d was read\n", item - axisCount, pad.items[item]);
+            if (item >= layout->axes)
+                fprintf(stderr, "pad_fixture: button %d %d was read\n", item - layout->axes, pad.items[item]);
             return TRUE;
         }
     return FALSE;
@@ -177,16 +202,18 @@ static gboolean onIoctl(UMockdevIoctlBase *handler, UMockdevIoctlClient *client,
         return TRUE;
     }
     const size_t room = _IOC_SIZE(request);
-    const unsigned char axes = axisCount;
-    const unsigned char buttons = buttonCount;
+    const unsigned char axes = (unsigned char)layout->axes;
+    const unsigned char buttons = (unsigned char)layout->buttons;
     const guint32 version = JS_VERSION;
     unsigned char map[ABS_CNT] = {0};
-    memcpy(map, axisMap, sizeof axisMap);
+    memcpy(map, layout->map, (size_t)layout->axes);
     switch (_IOC_NR(request)) {
     case _IOC_NR(JSIOCGVERSION): answer(client, &version, sizeof version, room, 0); break;
     case _IOC_NR(JSIOCGAXES): answer(client, &axes, 1, room, 0); break;
     case _IOC_NR(JSIOCGBUTTONS): answer(client, &buttons, 1, room, 0); break;
-    case _IOC_NR(JSIOCGNAME(0)): answer(client, padName, sizeof padName, room, (glong)sizeof padName); break;
+    case _IOC_NR(JSIOCGNAME(0)):
+        answer(client, layout->name, strlen(layout->name) + 1, room, (glong)strlen(layout->name) + 1);
+        break;
     case _IOC_NR(JSIOCGAXMAP): answer(client, map, sizeof map, room, 0); break;
     default: umockdev_ioctl_client_complete(client, -1, EINVAL); break;
     }
@@ -207,10 +234,12 @@ static void plug(void)
         umockdev_testbed_uevent(testbed, padSysPath, "add");
         return;
     }
-    if (!umockdev_testbed_add_from_string(testbed, padRecord, &error)) {
+    gchar *record = g_strdup_printf(padRecord, layout->vendor, layout->model);
+    if (!umockdev_testbed_add_from_string(testbed, record, &error)) {
         fprintf(stderr, "pad_fixture: the pad cannot be added: %s\n", error->message);
         exit(1);
     }
+    g_free(record);
     added = TRUE;
 }
 
@@ -240,15 +269,15 @@ static void command(const char *line)
         plug();
     else if (strcmp(line, "unplug") == 0)
         unplug();
-    else if (sscanf(line, "axis %d %d", &number, &value) == 2 && number >= 0 && number < axisCount &&
+    else if (sscanf(line, "axis %d %d", &number, &value) == 2 && number >= 0 && number < layout->axes &&
              value >= -32767 && value <= 32767) {
         g_mutex_lock(&lock);
         pad.items[number] = (gint16)value;
         g_mutex_unlock(&lock);
-    } else if (sscanf(line, "button %d %d", &number, &value) == 2 && number >= 0 && number < buttonCount &&
+    } else if (sscanf(line, "button %d %d", &number, &value) == 2 && number >= 0 && number < layout->buttons &&
                (value == 0 || value == 1)) {
         g_mutex_lock(&lock);
-        pad.items[axisCount + number] = (gint16)value;
+        pad.items[layout->axes + number] = (gint16)value;
         g_mutex_unlock(&lock);
     } else if (line[0] != '\0')
         fprintf(stderr, "pad_fixture: unknown command '%s'\n", line);
@@ -305,12 +334,15 @@ int main(int argc, char **argv)
 {
     gboolean plugged = FALSE;
     int at = 2;
-    if (argc > at && strcmp(argv[at], "--plugged") == 0) {
-        plugged = TRUE;
-        ++at;
-    }
+    for (; argc > at && strcmp(argv[at], "--") != 0; ++at)
+        if (strcmp(argv[at], "--plugged") == 0)
+            plugged = TRUE;
+        else if (strcmp(argv[at], "--generic") == 0)
+            layout = &generic;
+        else
+            break;
     if (argc < at + 2 || strcmp(argv[at], "--") != 0) {
-        fprintf(stderr, "usage: umockdev-wrapper pad_fixture CONTROL_PIPE [--plugged] -- GAME [ARGUMENTS...]\n");
+        fprintf(stderr, "usage: umockdev-wrapper pad_fixture CONTROL_PIPE [--plugged] [--generic] -- GAME [ARGUMENTS...]\n");
         return 2;
     }
     const int control = open(argv[1], O_RDWR | O_NONBLOCK | O_CLOEXEC);

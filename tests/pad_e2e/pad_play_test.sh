@@ -8,7 +8,9 @@
 # mapped by hand in settings.ini: RB and LB step the material the swatch
 # shows, Back shows the help with the pad's controls, X walks as mapped;
 # while another window has the focus the stick walks no one, and with the
-# focus back the same push walks.
+# focus back the same push walks. Last, a plain USB pad of another layout
+# (its right stick on the joystick interface's axes 2 and 3, its triggers
+# buttons), mapped by hand: its stick aims and its trigger button digs.
 # shellcheck disable=SC2086 # the boxes are four numbers
 # shellcheck source=tests/e2e/playing.sh
 source "$(dirname "$0")/../e2e/playing.sh"
@@ -261,6 +263,38 @@ else
   fail "with the focus back the stick did not walk (now: $(sprite_box "$shot"))"
 fi
 pad_does axis $LEFT_X 0
+
+close_and_expect_clean_exit
+kill "$OTHER_PID" 2>/dev/null || true
+wait "$OTHER_PID" 2>/dev/null || true
+OTHER_PID=""
+
+# ---- a pad of another layout, mapped by hand -----------------------------------
+
+readonly GENERIC_RIGHT_Y=3 GENERIC_RIGHT_TRIGGER=7
+# Its buttons 8 and 9 are Select and Start; 6 and 7, where xpad has Back and
+# Start, are its triggers.
+printf 'pad_aim = AxisZ, AxisR\npad_beam = Button7\npad_spray = Button6\npad_pause = Button9\npad_help = Button8\n' \
+  >"$SETTINGS_FILE"
+start_game_with_pad --plugged --generic
+wait_for_window
+point_at 600 "$BODY_CENTRE_Y"
+wait_until_landed
+readonly START_AIM_RING_BOX="15 15 $((BODY_CENTRE_X - 7)) $((BODY_CENTRE_Y + 60 - 7))"
+readonly START_BEAM_BOX="21 25 $((BODY_CENTRE_X - 10)) $SURFACE_ROW"
+pad_does axis $GENERIC_RIGHT_Y $FULL
+if hold_until 10 shows_at_least 8 "$shot" $START_AIM_RING_BOX "$RING_WHITE"; then
+  pass "the other layout's stick, mapped as AxisZ, AxisR, aims down"
+else
+  fail "no aim ring under the body with the other layout's stick pushed down"
+fi
+set_button $GENERIC_RIGHT_TRIGGER 1
+if hold_until 10 shows_at_least 20 "$shot" $START_BEAM_BOX "$RED_MARK"; then
+  pass "its trigger button, mapped as Button7, digs where the stick aims"
+else
+  fail "no beam marks under the body with the other layout's trigger button held"
+fi
+set_button $GENERIC_RIGHT_TRIGGER 0
 
 close_and_expect_clean_exit
 finish
