@@ -91,7 +91,7 @@ public:
     // After each pass: the replay ends where the clip does.
     void afterPass()
     {
-        if (game.passesRun >= endPass)
+        if (game.passesRecorded() >= endPass)
             game.quit = true;
         showProgress();
     }
@@ -119,29 +119,29 @@ private:
 
     ClipTime timeOf(std::int64_t pass) const { return passLength * (pass - firstPass); }
 
-    // The pass about to draw is the one passesRun counts next.
+    // The pass about to draw is the one the recording counts next.
     bool frameDue() const
     {
-        const std::int64_t pass = game.passesRun;
+        const std::int64_t pass = game.passesRecorded();
         return pass >= firstPass && pass < endPass && frames.due(timeOf(pass));
     }
 
     void keepFrame()
     {
         game.renderer->readWorldArea(pixels);
-        frames.offerWhenFree(timeOf(game.passesRun), pixels);
+        frames.offerWhenFree(timeOf(game.passesRecorded()), pixels);
     }
 
     void showProgress()
     {
         constexpr std::int64_t everyPasses = 30;
-        if (!progress || game.passesRun % everyPasses != 0)
+        if (!progress || game.passesRecorded() % everyPasses != 0)
             return;
-        const double done = std::clamp(static_cast<double>(game.passesRun - firstPass), 0.0,
+        const double done = std::clamp(static_cast<double>(game.passesRecorded() - firstPass), 0.0,
                                        static_cast<double>(endPass - firstPass));
         out << "\r\x1b[Kdrawing the clip: " << secondsText(secondsOf(passLength * static_cast<std::int64_t>(done)))
             << " of " << secondsText(seconds())
-            << (game.passesRun < firstPass ? " (playing up to its start)" : "") << std::flush;
+            << (game.passesRecorded() < firstPass ? " (playing up to its start)" : "") << std::flush;
     }
 
     Game& game;
@@ -172,9 +172,11 @@ int exportClip(const Recording& recording, const ClipExport& asked, std::ostream
     hooks.afterPass = [&run](Game&) { run.afterPass(); };
     const ReplayOutcome outcome = replay(*game, recording, hooks);
     run.endProgress();
+    // A recording that differs from the game (1) or whose world cannot be
+    // taken up (2) ends as its replay would.
     if (outcome.status != 0) {
         errors << "cinderwell: " << outcome.message << '\n';
-        return 1;
+        return outcome.status;
     }
     ClipSnapshot clip = run.snapshot();
     if (clip.count() == 0) {

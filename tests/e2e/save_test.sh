@@ -121,6 +121,13 @@ else
   fail "world.save.previous is not the world given up"
 fi
 expect_replays "--record of the continued world" "$PLAY_DIR/continued.cwrec"
+status=0
+line=$(cd "$PLAY_DIR" && "$GAME" --replay "$PLAY_DIR/continued.cwrec" --export "$PLAY_DIR/continued.gif" 2>"$PLAY_DIR/export.log") || status=$?
+if [ "$status" -eq 0 ] && [ "$(identify "$PLAY_DIR/continued.gif" | wc -l)" -ge 1 ]; then
+  pass "the continued run exports as a clip: $line"
+else
+  fail "the continued run does not export (status $status): $line $(cat "$PLAY_DIR/export.log")"
+fi
 
 # --- --new starts a new world and keeps the last as .previous --------------------------
 cp "$SAVE" "$PLAY_DIR/before_new.save"
