@@ -87,6 +87,8 @@ if [ "$inside" = false ]; then
 fi
 
 game=$(realpath "${game:-$build/app/cinderwell}")
+# The game runs in its stage folder: the world's folder must not be relative.
+if [ -n "$state" ]; then state=$(realpath -m "$state"); fi
 stage=$(realpath "${stage:-$build/app}")
 request_close=$(realpath "${request_close:-$build/tests/request_close}")
 for file in "$game" "$request_close"; do
