@@ -23,15 +23,6 @@ world_differs() {
   differing_pixels "$1" "$2" "$WORLD_BOX"
 }
 
-# The world's white frame turns grey when the picture is dimmed (a window
-# not drawn yet is black).
-readonly DIMMED_WHITE="95,95,95"
-dimmed() {
-  capture "$1" && [ "$(pixel "$1" 148 48)" = "$DIMMED_WHITE" ]
-}
-undimmed() {
-  capture "$1" && [ "$(pixel "$1" 148 48)" = "255,255,255" ]
-}
 
 press_escape_until() {
   local state=$1 shot=$2

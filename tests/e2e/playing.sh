@@ -46,11 +46,13 @@ readonly SURFACE_ROW=100 # the first screen row of the dirt band
 readonly RED_MARK='r >= 150 && g <= 20 && b <= 20' # beam red (255, 0, 0), a little shaded
 readonly WATER_BLUE='b >= 100 && b >= r + 60 && b >= g + 40'
 
+OTHER_PID=""
 clean_up() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
     kill -KILL "$GAME_PID" 2>/dev/null || true
     wait "$GAME_PID" 2>/dev/null || true
   fi
+  close_other_window
   rm -rf "$PLAY_DIR"
 }
 trap clean_up EXIT
@@ -190,11 +192,43 @@ close_and_expect_clean_exit() {
   fi
 }
 
+# ---- another program's window -------------------------------------------------
+
+# open_other_window X Y WIDTH HEIGHT: a plain window of another program
+# (OTHER_WINDOW, other_window.cpp) there, given the focus; its id is
+# OTHER_WINDOW_ID. It goes with close_other_window, or with the test.
+open_other_window() {
+  : "${OTHER_WINDOW:?the other_window program}"
+  "$OTHER_WINDOW" "$@" >"$PLAY_DIR/other.id" &
+  OTHER_PID=$!
+  for _ in $(seq 1 100); do
+    [ -s "$PLAY_DIR/other.id" ] && break
+    sleep 0.05
+  done
+  OTHER_WINDOW_ID=$(head -n 1 "$PLAY_DIR/other.id")
+  [ -n "$OTHER_WINDOW_ID" ] || give_up "the other window did not open"
+  xdotool windowfocus --sync "$OTHER_WINDOW_ID"
+}
+
+close_other_window() {
+  if [ -n "$OTHER_PID" ]; then
+    kill "$OTHER_PID" 2>/dev/null || true
+    wait "$OTHER_PID" 2>/dev/null || true
+  fi
+  OTHER_PID=""
+}
+
 # ---- reading the window back -------------------------------------------------
 
 capture() {
   import -window "$WINDOW_ID" "png:$1" 2>/dev/null
 }
+
+# The world's white frame turns grey while the picture is dimmed (paused, the
+# help shown); a window not drawn yet is black.
+readonly DIMMED_WHITE="95,95,95"
+dimmed() { capture "$1" && [ "$(pixel "$1" 148 48)" = "$DIMMED_WHITE" ]; }
+undimmed() { capture "$1" && [ "$(pixel "$1" 148 48)" = "255,255,255" ]; }
 
 # pixel FILE X Y -> "r,g,b" (0-255)
 pixel() {

@@ -19,9 +19,6 @@ readonly DEPTH_BOX="200x40+150+548"
 readonly SKY="220 48 428 52" # right of the player, where the water goes
 readonly WORLD_LINE_BOX="500 24 150 370"
 
-readonly DIMMED_WHITE="95,95,95"
-dimmed() { capture "$1" && [ "$(pixel "$1" 148 48)" = "$DIMMED_WHITE" ]; }
-undimmed() { capture "$1" && [ "$(pixel "$1" 148 48)" = "255,255,255" ]; }
 water_in_sky() { count_matching "$1" $SKY "$WATER_BLUE"; }
 
 # expect_replays WHAT RECORDING: a continued run's recording carries the world

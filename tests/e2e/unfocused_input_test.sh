@@ -7,16 +7,11 @@
 source "$(dirname "$0")/playing.sh"
 : "${OTHER_WINDOW:?the other_window program}"
 
-OTHER_PID=""
-stop_other_window() {
+release_and_clean_up() {
   xdotool keyup d mouseup 1 2>/dev/null || true
-  if [ -n "$OTHER_PID" ]; then
-    kill "$OTHER_PID" 2>/dev/null || true
-    wait "$OTHER_PID" 2>/dev/null || true
-  fi
   clean_up
 }
-trap stop_other_window EXIT
+trap release_and_clean_up EXIT
 
 # The game would pause without the focus; this test is about the input it
 # must not take while it goes on, so the pause is switched off.
@@ -26,15 +21,7 @@ start_play
 
 # The other window lies right of the game's, below the player's row, so a
 # beam aimed at a pointer inside it would cut into the ground beside the body.
-"$OTHER_WINDOW" 850 300 200 200 >"$PLAY_DIR/other.id" &
-OTHER_PID=$!
-for _ in $(seq 1 100); do
-  [ -s "$PLAY_DIR/other.id" ] && break
-  sleep 0.05
-done
-other=$(head -n 1 "$PLAY_DIR/other.id")
-[ -n "$other" ] || give_up "the other window did not open"
-xdotool windowfocus --sync "$other"
+open_other_window 850 300 200 200
 xdotool mousemove 900 400
 
 # Where the beam would land: the dirt band right of and below the body.

@@ -17,15 +17,6 @@ source "$(dirname "$0")/../e2e/playing.sh"
 : "${PAD_FIXTURE:?the pad_fixture program}" "${UMOCKDEV_WRAPPER:?umockdev-wrapper}"
 : "${OTHER_WINDOW:?the other_window program}"
 
-OTHER_PID=""
-stop_other_window() {
-  if [ -n "$OTHER_PID" ]; then
-    kill "$OTHER_PID" 2>/dev/null || true
-    wait "$OTHER_PID" 2>/dev/null || true
-  fi
-  clean_up
-}
-trap stop_other_window EXIT
 
 # The joystick interface's numbers for the Xbox 360 pad (xpad).
 readonly LEFT_X=0 RIGHT_Y=4 RIGHT_TRIGGER=5 X_BUTTON=2 RB=5 LB=4 BACK=6 START=7
@@ -53,13 +44,6 @@ start_game_with_pad() {
   GAME_PID=$!
 }
 
-readonly DIMMED_WHITE="95,95,95"
-dimmed() {
-  capture "$1" && [ "$(pixel "$1" 148 48)" = "$DIMMED_WHITE" ]
-}
-undimmed() {
-  capture "$1" && [ "$(pixel "$1" 148 48)" = "255,255,255" ]
-}
 
 # plug_and_wait: the pad plugged in, and the game has opened it and read
 # its state.
@@ -236,15 +220,7 @@ capture_settled "$shot" 10 || fail "the player did not stop once X was let go"
 before_focus_lost=$SETTLED_BOX
 
 # Another window takes the focus: the stick pushed right walks no one.
-"$OTHER_WINDOW" 850 300 200 200 >"$PLAY_DIR/other.id" &
-OTHER_PID=$!
-for _ in $(seq 1 100); do
-  [ -s "$PLAY_DIR/other.id" ] && break
-  sleep 0.05
-done
-other=$(head -n 1 "$PLAY_DIR/other.id")
-[ -n "$other" ] || give_up "the other window did not open"
-xdotool windowfocus --sync "$other"
+open_other_window 850 300 200 200
 pad_does axis $LEFT_X $FULL
 sleep 2
 capture "$shot"
@@ -265,9 +241,7 @@ fi
 pad_does axis $LEFT_X 0
 
 close_and_expect_clean_exit
-kill "$OTHER_PID" 2>/dev/null || true
-wait "$OTHER_PID" 2>/dev/null || true
-OTHER_PID=""
+close_other_window
 
 # ---- a pad of another layout, mapped by hand -----------------------------------
 
