@@ -173,6 +173,7 @@ int playRecorded(const RunOptions& options, const CommandLineOptions& commandLin
     // The window goes first, so that the save keeps no one waiting.
     game.renderer->window->close();
     keeper.save(game);
+    capture.finish(std::cerr);
     return 0;
 }
 

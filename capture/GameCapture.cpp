@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -48,6 +49,14 @@ void GameCapture::passRuns(bool runs)
         played += std::min(longestPass, std::chrono::duration_cast<ClipTime>(now - *lastRunning));
     running = runs;
     lastRunning = now;
+}
+
+void GameCapture::finish(std::ostream& errors)
+{
+    while (pictures.unfinished() > 0) {
+        tell(errors);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void GameCapture::tell(std::ostream& errors)

@@ -38,6 +38,10 @@ public:
     // What became of the pictures handed over: a line in the margin, and on
     // `errors` too when a file could not be saved.
     void tell(std::ostream& errors);
+    // Waits for the pictures still being saved and tells what became of
+    // them, so that a clip asked for just before the window closed is still
+    // written, or said on `errors` not to be.
+    void finish(std::ostream& errors);
 
     const ClipRecorder& recorder() const { return clips; }
     PictureSaver& saver() { return pictures; }

@@ -67,5 +67,16 @@ last=$(find "$PLAY_DIR" -maxdepth 1 -name 'clip_frames*.png' | sort -V | tail -n
 colours=$(colour_count "$last" 500 500 0 0)
 if [ "$colours" -gt 50 ]; then pass "the clip's last frame shows $colours colours"; else fail "the clip's last frame shows $colours colours"; fi
 
+# F10 pressed just before the window closes, into a folder that has become
+# unwritable: the clip is tried all the same, and its failure is told on
+# stderr before the game ends.
+if [ "$(id -u)" -eq 0 ]; then chattr +i "$pictures"; else chmod a-w "$pictures"; fi
+xdotool key F10
 close_and_expect_clean_exit
+if [ "$(id -u)" -eq 0 ]; then chattr -i "$pictures"; else chmod u+w "$pictures"; fi
+if grep -q "Cannot save .*Cinderwell" "$PLAY_DIR/game.log"; then
+  pass "F10 just before closing is answered: $(grep "Cannot save" "$PLAY_DIR/game.log")"
+else
+  fail "nothing said of the clip asked for just before closing: $(cat "$PLAY_DIR/game.log")"
+fi
 finish
