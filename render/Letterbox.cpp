@@ -1,5 +1,7 @@
 #include "Letterbox.h"
 
+#include "MouseMapping.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,4 +28,10 @@ Letterbox Letterbox::fit(std::uint32_t logicalWidth, std::uint32_t logicalHeight
     box.left = (screenWidth - box.width) / 2;
     box.top = (screenHeight - box.height) / 2;
     return box;
+}
+
+Letterbox::Point Letterbox::toLogical(Point screen, std::uint32_t logicalWidth, std::uint32_t logicalHeight) const
+{
+    return {toLogicalPixel(screen.x - static_cast<std::int32_t>(left), logicalWidth, width),
+            toLogicalPixel(screen.y - static_cast<std::int32_t>(top), logicalHeight, height)};
 }

@@ -15,5 +15,14 @@ struct Letterbox {
     static Letterbox fit(std::uint32_t logicalWidth, std::uint32_t logicalHeight, std::uint32_t screenWidth,
                          std::uint32_t screenHeight);
 
+    // A point of the screen in the logical pixels of the picture in the box;
+    // a point on a bar lies outside the picture.
+    struct Point {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        friend bool operator==(const Point&, const Point&) = default;
+    };
+    Point toLogical(Point screen, std::uint32_t logicalWidth, std::uint32_t logicalHeight) const;
+
     friend bool operator==(const Letterbox&, const Letterbox&) = default;
 };

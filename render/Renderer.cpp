@@ -273,9 +273,10 @@ sf::Vector2i Renderer::getMousePosition() const
     const sf::Vector2i raw = sf::Mouse::getPosition(*window);
     if (!fullscreen)
         return {toLogicalPixel(raw.x, windowWidth, currentWidth), toLogicalPixel(raw.y, windowHeight, currentHeight)};
-    const sf::IntRect picture = window->getViewport(window->getView());
-    return {toLogicalPixel(raw.x - picture.left, windowWidth, static_cast<std::uint32_t>(picture.width)),
-            toLogicalPixel(raw.y - picture.top, windowHeight, static_cast<std::uint32_t>(picture.height))};
+    const sf::Vector2u screen = window->getSize();
+    const Letterbox::Point point =
+        Letterbox::fit(windowWidth, windowHeight, screen.x, screen.y).toLogical({raw.x, raw.y}, windowWidth, windowHeight);
+    return {point.x, point.y};
 }
 
 sf::Vector2i Renderer::aimedPointer() const
