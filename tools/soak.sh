@@ -9,7 +9,7 @@
 #                 [--interval SECONDS] [--seed N] [--game-seed N]
 #                 [--max-growth PERCENT] [--close-within SECONDS]
 #                 [--preload LIBRARY] [--sound] [--keep-recording FILE]
-#                 [--state DIR] [--continue]
+#                 [--state DIR] [--continue] [--pictures]
 #
 # --build names a build folder (default build): the game is DIR/app/cinderwell,
 # started from DIR/app where its assets are staged, and the close request is
@@ -26,7 +26,9 @@
 # game keeps its world (by default a folder of the soak's own, gone after
 # it); --continue plays on the world kept there, as a player who comes back
 # does, in place of a new one from --game-seed. The exit status is 0 when
-# every check passed.
+# every check passed. --pictures presses F12 and F10 among the acts now and
+# then: the pictures saved behind the play hold memory for a while, so a run
+# that judges the memory's growth plays without them.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -49,10 +51,11 @@ preload=""
 sound=false
 state=""
 continue_world=false
+pictures=false
 inside=false
 
 usage() {
-  sed -n '2,29p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,32p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -76,6 +79,7 @@ while [ "$#" -gt 0 ]; do
     --sound) sound=true; shift ;;
     --state) state=$2; shift 2 ;;
     --continue) continue_world=true; shift ;;
+    --pictures) pictures=true; shift ;;
     --inside-xvfb) inside=true; shift ;;
     *) usage ;;
   esac
@@ -101,7 +105,9 @@ work=$(mktemp -d)
 # resize can leave the window without the focus for a moment, and the game
 # would pause then: the soak is about playing on.
 export XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_CONFIG_HOME/cinderwell"
+# Its screenshots and clips go to the work folder's ~/Pictures.
+export HOME="$work/home"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/cinderwell"
 echo "pause_on_focus_loss = no" >"$XDG_CONFIG_HOME/cinderwell/settings.ini"
 samples=${samples:-$work/samples}
 log=${log:-$work/game.log}
@@ -268,6 +274,12 @@ resize() {
   esac
 }
 
+# Now and then (with --pictures) a screenshot or a clip of the last seconds,
+# saved behind the play.
+picture() {
+  if chance 50; then xdotool key F12; else xdotool key F10; fi
+}
+
 # One random act. The spawner brings the drilling enemies in on its own time.
 act() {
   local roll=$((RANDOM % 100))
@@ -277,7 +289,8 @@ act() {
   elif [ "$roll" -lt 75 ]; then spray
   elif [ "$roll" -lt 85 ]; then point_inside
   elif [ "$roll" -lt 92 ]; then point_outside
-  else resize; focus_game
+  elif [ "$roll" -lt 98 ] || [ "$pictures" = false ]; then resize; focus_game
+  else picture
   fi
 }
 
@@ -335,6 +348,7 @@ wait "$sampler_pid" 2>/dev/null || true
 sampler_pid=""
 [ "$status" -eq 0 ] || give_up "exit status $status after the close request"
 echo "soak: exit status 0 after the close request"
+echo "soak: $(find "$HOME/Pictures" -name 'cinderwell-*' 2>/dev/null | wc -l) screenshots and clips saved"
 
 # ---- the memory curve ---------------------------------------------------------
 

@@ -52,21 +52,22 @@ status=0
 # The sanitizer's own memory (shadow, quarantine) is no leak of the game's:
 # growth is judged by the plain build's soak. The sound plays (into
 # /dev/null), so that its buffers, its voices and the calls that hand them to
-# the mixer thread are checked too.
+# the mixer thread are checked too; and screenshots and clips are saved now
+# and then, behind the play.
 # The world the play leaves is then taken up and played on for a while, as
 # by a player who comes back, so that the save, its reading and a continued
 # run are checked too.
-sound=(--sound)
+play=(--sound --pictures)
 state="$build/soak-state"
 rm -rf "$state"
 "$root/tools/soak.sh" --build "$build" --seconds "$seconds" --log "$log" --max-growth 100 \
-  --preload "$driver" --state "$state" "${sound[@]}" || status=$?
+  --preload "$driver" --state "$state" "${play[@]}" || status=$?
 continued_log="$build/soak-continued-game.log"
 : >"$continued_log"
 if [ "$status" -eq 0 ]; then
   echo "== $kind sanitizer: 20 s more on the world it left"
   "$root/tools/soak.sh" --build "$build" --seconds 20 --log "$continued_log" --max-growth 100 \
-    --preload "$driver" --state "$state" --continue "${sound[@]}" || status=$?
+    --preload "$driver" --state "$state" --continue "${play[@]}" || status=$?
 fi
 cat "$continued_log" >>"$log"
 
