@@ -348,7 +348,7 @@ wait "$sampler_pid" 2>/dev/null || true
 sampler_pid=""
 [ "$status" -eq 0 ] || give_up "exit status $status after the close request"
 echo "soak: exit status 0 after the close request"
-echo "soak: $(find "$HOME/Pictures" -name 'cinderwell-*' 2>/dev/null | wc -l) screenshots and clips saved"
+echo "soak: screenshots and clips saved: $(find "$HOME/Pictures" -name 'cinderwell-*' 2>/dev/null | wc -l)"
 
 # ---- the memory curve ---------------------------------------------------------
 
