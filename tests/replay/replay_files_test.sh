@@ -30,11 +30,37 @@ ok() { echo "ok: $*"; }
 version=$("$GAME" --version | head -n 1 | cut -d ' ' -f 2)
 readonly largest=$((64 * 1024 * 1024)) # largestRecording, as README states it
 
-# The game, alone: no display, a home and state of the test's own, and a hard
+# The test's own stderr, for what is said about a game whose stderr is read.
+exec 4>&2
+
+# hang_watch PID ARGUMENTS: after a minute that only a hang reaches, the stacks of the
+# game's threads go to the test's stderr (where gdb is installed), and the
+# game is killed.
+hang_watch() {
+  local pid=$1 sleeper
+  shift
+  sleep 60 </dev/null >/dev/null 2>&1 &
+  sleeper=$!
+  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+  wait "$sleeper"
+  kill -0 "$pid" 2>/dev/null || return 0
+  echo "the game (pid $pid, $*) hung; its threads:" >&4
+  if command -v gdb >/dev/null; then gdb -p "$pid" -batch -ex "thread apply all bt" >&4 2>&1 || true; fi
+  kill -KILL "$pid" 2>/dev/null || true
+}
+
+# The game, alone: no display, a home and state of the test's own, and a
 # limit that only a hang reaches.
 game() {
-  env -u DISPLAY HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" \
-    timeout -s KILL 60 "$GAME" "$@"
+  local pid watch status=0
+  env -u DISPLAY HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" "$GAME" "$@" &
+  pid=$!
+  hang_watch "$pid" "$@" &
+  watch=$!
+  wait "$pid" || status=$?
+  kill "$watch" 2>/dev/null || true
+  wait "$watch" 2>/dev/null || true
+  return "$status"
 }
 
 # replay FILE: the headless replay of FILE; its status in `status`, its
