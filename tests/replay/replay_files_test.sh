@@ -33,33 +33,31 @@ readonly largest=$((64 * 1024 * 1024)) # largestRecording, as README states it
 # The test's own stderr, for what is said about a game whose stderr is read.
 exec 4>&2
 
-# hang_watch PID ARGUMENTS: after a minute that only a hang reaches, the stacks of the
-# game's threads go to the test's stderr (where gdb is installed), and the
-# game is killed.
-hang_watch() {
-  local pid=$1 sleeper
+# report_hang PID ARGUMENTS: the stacks of a hung game's threads go to the
+# test's stderr (where gdb is installed), and the game is killed.
+report_hang() {
+  local pid=$1
   shift
-  sleep 60 </dev/null >/dev/null 2>&1 &
-  sleeper=$!
-  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
-  wait "$sleeper"
-  kill -0 "$pid" 2>/dev/null || return 0
-  echo "the game (pid $pid, $*) hung; its threads:" >&4
+  echo "the game (pid $pid, $*) still ran after a minute; its threads:" >&4
   if command -v gdb >/dev/null; then gdb -p "$pid" -batch -ex "thread apply all bt" >&4 2>&1 || true; fi
   kill -KILL "$pid" 2>/dev/null || true
 }
 
 # The game, alone: no display, a home and state of the test's own, and a
-# limit that only a hang reaches.
+# limit of a minute that only a hang reaches.
 game() {
-  local pid watch status=0
+  local pid status=0 waited=0
   env -u DISPLAY HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" "$GAME" "$@" &
   pid=$!
-  hang_watch "$pid" "$@" &
-  watch=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ "$waited" -ge 1200 ]; then
+      report_hang "$pid" "$@"
+      break
+    fi
+    sleep 0.05
+    waited=$((waited + 1))
+  done
   wait "$pid" || status=$?
-  kill "$watch" 2>/dev/null || true
-  wait "$watch" 2>/dev/null || true
   return "$status"
 }
 
