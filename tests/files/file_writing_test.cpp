@@ -1,6 +1,6 @@
 #include "CaseName.h"
 #include "FileWriting.h"
-#include "SpecialFiles.h"
+#include "SocketFile.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>

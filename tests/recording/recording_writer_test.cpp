@@ -6,7 +6,7 @@
 #include "FileWriting.h"
 #include "Recording.h"
 #include "RecordingWriter.h"
-#include "SpecialFiles.h"
+#include "SocketFile.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
