@@ -3,7 +3,6 @@
 #include "TextParsing.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace {
@@ -58,13 +57,6 @@ constexpr std::array<NamedKey, 100> keyNames{{
     {"F12", Key::F12},       {"Pause", Key::Pause},   {"Esc", Key::Escape},
     {"Return", Key::Enter},
 }};
-
-bool sameLetters(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::size_t indexOf(Action action)
 {
@@ -146,31 +138,10 @@ bool KeyBindings::held(Action action) const
 
 std::string keyListText(const std::vector<sf::Keyboard::Key>& keys)
 {
-    std::string text;
-    for (Key key : keys) {
-        if (!text.empty())
-            text += ", ";
-        text += keyName(key);
-    }
-    return text;
+    return listText(keys, [](Key key) { return keyName(key); });
 }
 
 std::optional<std::vector<sf::Keyboard::Key>> parseKeyList(std::string_view text, std::string* unknownName)
 {
-    std::vector<Key> keys;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view name = trimmed(text.substr(0, comma));
-        const auto key = keyNamed(name);
-        if (!key) {
-            if (unknownName != nullptr)
-                *unknownName = std::string(name);
-            return std::nullopt;
-        }
-        if (std::find(keys.begin(), keys.end(), *key) == keys.end())
-            keys.push_back(*key);
-        if (comma == std::string_view::npos)
-            return keys;
-        text.remove_prefix(comma + 1);
-    }
+    return namedList<Key>(text, [](std::string_view name) { return keyNamed(name); }, unknownName);
 }

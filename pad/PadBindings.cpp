@@ -50,31 +50,10 @@ bool PadBindings::held(PadAction action, const PadState& pad) const
 
 std::string padInputListText(const std::vector<PadInput>& inputs)
 {
-    std::string text;
-    for (PadInput input : inputs) {
-        if (!text.empty())
-            text += ", ";
-        text += padInputName(input);
-    }
-    return text;
+    return listText(inputs, [](PadInput input) { return padInputName(input); });
 }
 
 std::optional<std::vector<PadInput>> parsePadInputList(std::string_view text, std::string* unknownName)
 {
-    std::vector<PadInput> inputs;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view name = trimmed(text.substr(0, comma));
-        const auto input = padInputNamed(name);
-        if (!input) {
-            if (unknownName != nullptr)
-                *unknownName = std::string(name);
-            return std::nullopt;
-        }
-        if (std::find(inputs.begin(), inputs.end(), *input) == inputs.end())
-            inputs.push_back(*input);
-        if (comma == std::string_view::npos)
-            return inputs;
-        text.remove_prefix(comma + 1);
-    }
+    return namedList<PadInput>(text, [](std::string_view name) { return padInputNamed(name); }, unknownName);
 }

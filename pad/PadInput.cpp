@@ -3,7 +3,6 @@
 #include "TextParsing.h"
 
 #include <array>
-#include <cctype>
 
 namespace {
 
@@ -35,22 +34,12 @@ constexpr std::array<DirectionName, 12> directionNames{{
     {"DPadUp", {Kind::AxisLow, 7}},          {"DPadDown", {Kind::AxisHigh, 7}},
 }};
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::optional<std::uint8_t> buttonNamed(std::string_view name)
 {
     for (std::size_t i = 0; i < buttonNames.size(); ++i)
-        if (sameName(name, buttonNames[i]))
+        if (sameLetters(name, buttonNames[i]))
             return static_cast<std::uint8_t>(i);
-    if (name.size() <= buttonPrefix.size() || !sameName(name.substr(0, buttonPrefix.size()), buttonPrefix))
+    if (name.size() <= buttonPrefix.size() || !sameLetters(name.substr(0, buttonPrefix.size()), buttonPrefix))
         return std::nullopt;
     return wholeNumber<std::uint8_t>(name.substr(buttonPrefix.size()), 0, static_cast<std::uint8_t>(padButtonCount - 1));
 }
@@ -71,7 +60,7 @@ bool isHeld(PadInput input, const PadState& pad)
 std::optional<std::uint8_t> padAxisNamed(std::string_view name)
 {
     for (std::size_t i = 0; i < padAxisCount; ++i)
-        if (sameName(name, axisLayoutNames[i]) || sameName(name, axisNumberNames[i]))
+        if (sameLetters(name, axisLayoutNames[i]) || sameLetters(name, axisNumberNames[i]))
             return static_cast<std::uint8_t>(i);
     return std::nullopt;
 }
@@ -86,7 +75,7 @@ std::optional<PadInput> padInputNamed(std::string_view name)
     if (const auto button = buttonNamed(name))
         return PadInput{Kind::Button, *button};
     for (const DirectionName& direction : directionNames)
-        if (sameName(name, direction.name))
+        if (sameLetters(name, direction.name))
             return direction.input;
     if (const auto axis = padAxisNamed(name))
         return PadInput{Kind::Trigger, *axis};
