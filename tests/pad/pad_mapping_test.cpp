@@ -1,6 +1,7 @@
 #include "PadBindings.h"
 #include "PadInput.h"
 #include "PadMapping.h"
+#include "RestingPad.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,9 @@ namespace {
 
 using Kind = PadInput::Kind;
 
-constexpr std::uint8_t leftX = 0;
-constexpr std::uint8_t leftTrigger = 2;
-constexpr std::uint8_t rightTrigger = 3;
-constexpr std::uint8_t rightX = 4;
-constexpr std::uint8_t rightY = 5;
-constexpr std::uint8_t dpadY = 7;
-
-PadState resting()
-{
-    PadState pad;
-    pad.connected = true;
-    pad.axes[leftTrigger] = -100.0f; // triggers rest at the far negative end
-    pad.axes[rightTrigger] = -100.0f;
-    return pad;
-}
-
 PadState withAxis(std::uint8_t axis, float value)
 {
-    PadState pad = resting();
+    PadState pad = restingPad();
     pad.axes[axis] = value;
     return pad;
 }
@@ -81,7 +66,7 @@ TEST(PadInputs, DirectionsAndTriggersCountPastHalfWay)
 
 TEST(PadInputs, ButtonsAreHeldByTheirOwnNumber)
 {
-    PadState pad = resting();
+    PadState pad = restingPad();
     pad.buttons[7] = true;
     EXPECT_TRUE(isHeld({Kind::Button, 7}, pad));
     EXPECT_FALSE(isHeld({Kind::Button, 6}, pad));
@@ -173,13 +158,13 @@ TEST(PadBindings, TheDefaultLayoutDoesWhatTheControlsSay)
         PadState state;
         PadAction action;
     };
-    PadState a = resting();
+    PadState a = restingPad();
     a.buttons[0] = true;
-    PadState start = resting();
+    PadState start = restingPad();
     start.buttons[7] = true;
-    PadState back = resting();
+    PadState back = restingPad();
     back.buttons[6] = true;
-    PadState rb = resting();
+    PadState rb = restingPad();
     rb.buttons[5] = true;
     PadState walkingHigh = withAxis(leftX, 90.0f);
     walkingHigh.axes[1] = -35.0f; // the stick a little high: no jump
@@ -204,7 +189,7 @@ TEST(PadBindings, TheDefaultLayoutDoesWhatTheControlsSay)
     EXPECT_TRUE(pad.held(PadAction::Jump, diagonal));
     // At rest, nothing: the triggers' far negative end included.
     for (std::size_t i = 0; i < padActionCount; ++i)
-        EXPECT_FALSE(pad.held(static_cast<PadAction>(i), resting()));
+        EXPECT_FALSE(pad.held(static_cast<PadAction>(i), restingPad()));
 }
 
 TEST(PadAim, TheStickPointsOnlyOutOfItsDeadZone)

@@ -1,22 +1,9 @@
 #include "PadTracker.h"
+#include "RestingPad.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr std::size_t startButton = 7;
-constexpr std::size_t aButton = 0;
-constexpr std::uint8_t rightX = 4;
-constexpr std::uint8_t rightY = 5;
-
-PadState plugged()
-{
-    PadState pad;
-    pad.connected = true;
-    pad.axes[2] = -100.0f;
-    pad.axes[3] = -100.0f;
-    return pad;
-}
 
 PadSlots onlyIn(std::size_t slot, const PadState& pad)
 {
@@ -27,14 +14,14 @@ PadSlots onlyIn(std::size_t slot, const PadState& pad)
 
 PadState pressing(std::size_t button)
 {
-    PadState pad = plugged();
+    PadState pad = restingPad();
     pad.buttons[button] = true;
     return pad;
 }
 
 PadState aiming(float across, float down)
 {
-    PadState pad = plugged();
+    PadState pad = restingPad();
     pad.axes[rightX] = across;
     pad.axes[rightY] = down;
     return pad;
@@ -65,21 +52,21 @@ TEST(PadTracker, NoPadNoReading)
 TEST(PadTracker, APressCountsInThePassItComesAndTheHoldAfter)
 {
     Feed feed;
-    EXPECT_TRUE(feed.read(onlyIn(0, plugged())).inUse);
+    EXPECT_TRUE(feed.read(onlyIn(0, restingPad())).inUse);
     const PadReading first = feed.read(onlyIn(0, pressing(startButton)));
     EXPECT_TRUE(first.wasPressed(PadAction::Pause));
     EXPECT_TRUE(first.isHeld(PadAction::Pause));
     const PadReading second = feed.read(onlyIn(0, pressing(startButton)));
     EXPECT_FALSE(second.wasPressed(PadAction::Pause));
     EXPECT_TRUE(second.isHeld(PadAction::Pause));
-    feed.read(onlyIn(0, plugged()));
+    feed.read(onlyIn(0, restingPad()));
     EXPECT_TRUE(feed.read(onlyIn(0, pressing(startButton))).wasPressed(PadAction::Pause));
 }
 
 TEST(PadTracker, WithoutTheFocusNothingCountsAndNoPressIsKeptForLater)
 {
     Feed feed;
-    feed.read(onlyIn(0, plugged()));
+    feed.read(onlyIn(0, restingPad()));
     const PadReading unfocused = feed.read(onlyIn(0, pressing(aButton)), false);
     EXPECT_TRUE(unfocused.inUse);
     EXPECT_FALSE(unfocused.isHeld(PadAction::Jump));
@@ -103,7 +90,7 @@ TEST(PadTracker, APadPluggedInWorksAtOnceWhatItHoldsCountsAsHeldNotPressed)
 TEST(PadTracker, UnpluggedOnceThenTheMouseAimsAgain)
 {
     Feed feed;
-    feed.read(onlyIn(0, plugged()));
+    feed.read(onlyIn(0, restingPad()));
     EXPECT_TRUE(feed.read(onlyIn(0, aiming(100, 0))).aim);
     const PadReading gone = feed.read(PadSlots{});
     EXPECT_TRUE(gone.unplugged);
@@ -111,14 +98,14 @@ TEST(PadTracker, UnpluggedOnceThenTheMouseAimsAgain)
     EXPECT_FALSE(gone.aim);
     EXPECT_FALSE(feed.read(PadSlots{}).unplugged); // told once
     // Plugged in again, its stick at rest: the mouse still aims.
-    EXPECT_FALSE(feed.read(onlyIn(0, plugged())).aim);
+    EXPECT_FALSE(feed.read(onlyIn(0, restingPad())).aim);
 }
 
 TEST(PadTracker, TheNextPadTakesOverWhenTheOneInUseGoes)
 {
     Feed feed;
     PadSlots both{};
-    both[0] = plugged();
+    both[0] = restingPad();
     both[1] = pressing(aButton);
     EXPECT_FALSE(feed.read(both).isHeld(PadAction::Jump)); // the first pad is in use
     const PadReading reading = feed.read(onlyIn(1, pressing(aButton)));
@@ -130,15 +117,15 @@ TEST(PadTracker, TheNextPadTakesOverWhenTheOneInUseGoes)
 TEST(PadTracker, TheStickAimsUntilTheMouseMovesAndKeepsItsDirectionWhenLetGo)
 {
     Feed feed;
-    feed.read(onlyIn(0, plugged()));
-    EXPECT_FALSE(feed.read(onlyIn(0, plugged())).aim);
+    feed.read(onlyIn(0, restingPad()));
+    EXPECT_FALSE(feed.read(onlyIn(0, restingPad())).aim);
     const PadReading up = feed.read(onlyIn(0, aiming(0, -100)));
     ASSERT_TRUE(up.aim);
     EXPECT_EQ(*up.aim, (StickDirection{0.0f, -1.0f}));
-    const PadReading letGo = feed.read(onlyIn(0, plugged()));
+    const PadReading letGo = feed.read(onlyIn(0, restingPad()));
     ASSERT_TRUE(letGo.aim);
     EXPECT_EQ(*letGo.aim, (StickDirection{0.0f, -1.0f}));
-    EXPECT_FALSE(feed.read(onlyIn(0, plugged()), true, 610).aim); // the mouse moved
+    EXPECT_FALSE(feed.read(onlyIn(0, restingPad()), true, 610).aim); // the mouse moved
     // A stick held still while the mouse moves does not take the aim back...
     feed.read(onlyIn(0, aiming(100, 0)), true, 610);
     EXPECT_FALSE(feed.read(onlyIn(0, aiming(100, 0)), true, 620).aim);
@@ -152,7 +139,7 @@ TEST(PadTracker, TheStickAimsUntilTheMouseMovesAndKeepsItsDirectionWhenLetGo)
 TEST(PadTracker, AStickPushedWhileTheWindowLacksTheFocusAimsNothing)
 {
     Feed feed;
-    feed.read(onlyIn(0, plugged()));
+    feed.read(onlyIn(0, restingPad()));
     EXPECT_FALSE(feed.read(onlyIn(0, aiming(100, 0)), false).aim);
 }
 
@@ -160,9 +147,9 @@ TEST(PadTracker, TheBindingsChooseTheAimingStick)
 {
     Feed feed;
     feed.bindings.aim = PadStick{0, 1}; // the left stick
-    feed.read(onlyIn(0, plugged()));
+    feed.read(onlyIn(0, restingPad()));
     EXPECT_FALSE(feed.read(onlyIn(0, aiming(100, 0))).aim);
-    PadState left = plugged();
+    PadState left = restingPad();
     left.axes[0] = -100.0f;
     const PadReading reading = feed.read(onlyIn(0, left));
     ASSERT_TRUE(reading.aim);
