@@ -68,6 +68,14 @@ Problem readSeconds(std::optional<double>& into, std::string_view option, std::s
     return std::string(option) + " takes seconds of the run, such as 12 or 7.5 (up to 86400), not " + quoted(value);
 }
 
+Problem readFileName(std::optional<std::filesystem::path>& into, std::string_view option, std::string_view value)
+{
+    if (value.empty())
+        return std::string(option) + " needs a file name";
+    into = std::filesystem::path(value);
+    return std::nullopt;
+}
+
 const std::array<Option, 15> options{{
     {"--help", "-h", "", "show this help and exit", Kind::Game,
      [](CommandLineOptions& o, std::string_view) -> Problem {
@@ -110,19 +118,9 @@ const std::array<Option, 15> options{{
          return std::nullopt;
      }},
     {"--record", "", "FILE", "write the run to FILE as well as to the last-run file", Kind::Run,
-     [](CommandLineOptions& o, std::string_view value) -> Problem {
-         if (value.empty())
-             return "--record needs a file name";
-         o.run.record = std::filesystem::path(value);
-         return std::nullopt;
-     }},
+     [](CommandLineOptions& o, std::string_view value) { return readFileName(o.run.record, "--record", value); }},
     {"--replay", "", "FILE", "play recording FILE (up to 64 MiB) in the window", Kind::Run,
-     [](CommandLineOptions& o, std::string_view value) -> Problem {
-         if (value.empty())
-             return "--replay needs a file name";
-         o.run.replay = std::filesystem::path(value);
-         return std::nullopt;
-     }},
+     [](CommandLineOptions& o, std::string_view value) { return readFileName(o.run.replay, "--replay", value); }},
     {"--headless", "", "", "with --replay: no window, as fast as it goes", Kind::Run,
      [](CommandLineOptions& o, std::string_view) -> Problem {
          o.run.headless = true;
@@ -130,12 +128,7 @@ const std::array<Option, 15> options{{
      }},
     {"--export", "", "CLIP", "with --replay: draw it into the GIF file CLIP, no window shown",
      Kind::Run,
-     [](CommandLineOptions& o, std::string_view value) -> Problem {
-         if (value.empty())
-             return "--export needs a file name";
-         o.run.exportClip = std::filesystem::path(value);
-         return std::nullopt;
-     }},
+     [](CommandLineOptions& o, std::string_view value) { return readFileName(o.run.exportClip, "--export", value); }},
     {"--from", "", "SECONDS", "with --export: the clip starts this far into the run", Kind::Run,
      [](CommandLineOptions& o, std::string_view value) { return readSeconds(o.run.from, "--from", value); }},
     {"--to", "", "SECONDS", "with --export: the clip ends this far into the run", Kind::Run,
