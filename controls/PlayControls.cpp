@@ -5,6 +5,7 @@
 #include "GameSound.h"
 #include "PausableClock.h"
 #include "Renderer.h"
+#include "TextParsing.h"
 
 #include <algorithm>
 #include <iostream>
@@ -61,10 +62,7 @@ std::string padOf(const PadBindings& pad, PadAction action, bool withDirection =
     }
     for (const auto& [direction, sticks] : pushed)
         add(sticks + " " + direction);
-    std::string text;
-    for (const std::string& label : labels)
-        text += (text.empty() ? "" : ", ") + label;
-    return text.empty() ? "(nothing)" : text;
+    return labels.empty() ? "(nothing)" : listText(labels, [](const std::string& label) { return label; });
 }
 
 // Walking left and right usually share their sticks: "LS, d-pad".
@@ -74,6 +72,18 @@ std::string padWalking(const PadBindings& pad)
     for (PadInput input : pad.of(PadAction::WalkRight))
         both.of(PadAction::WalkLeft).push_back(input);
     return padOf(both, PadAction::WalkLeft, false);
+}
+
+// The keys for an action, and while a pad is in use its buttons for it too.
+std::string keysOrPad(const KeyBindings& keys, Action action, const PadBindings* pad, PadAction padAction)
+{
+    return keysOf(keys, action) + (pad != nullptr ? " or " + padOf(*pad, padAction) : std::string());
+}
+
+std::string pausedLine(const KeyBindings& keys, const PadBindings* pad)
+{
+    return keysOrPad(keys, Action::Pause, pad, PadAction::Pause) + ": go on     " +
+           keysOrPad(keys, Action::Help, pad, PadAction::Help) + ": help     close the window: quit";
 }
 
 std::string padStickLabel(PadStick stick)
@@ -123,17 +133,9 @@ std::vector<std::pair<std::string, std::string>> controlLines(const KeyBindings&
     };
 }
 
-std::string pausedKeysLine(const KeyBindings& keys)
-{
-    return keysOf(keys, Action::Pause) + ": go on     " + keysOf(keys, Action::Help) +
-           ": help     close the window: quit";
-}
+std::string pausedKeysLine(const KeyBindings& keys) { return pausedLine(keys, nullptr); }
 
-std::string pausedKeysLine(const KeyBindings& keys, const PadBindings& pad)
-{
-    return keysOf(keys, Action::Pause) + " or " + padOf(pad, PadAction::Pause) + ": go on     " +
-           keysOf(keys, Action::Help) + " or " + padOf(pad, PadAction::Help) + ": help     close the window: quit";
-}
+std::string pausedKeysLine(const KeyBindings& keys, const PadBindings& pad) { return pausedLine(keys, &pad); }
 
 PlayControls::PlayControls(Game& game, SettingsFile settingsFile, const StartWindow& asked)
     : game(game), file(std::move(settingsFile)), settings(file.settings())
@@ -304,9 +306,10 @@ void PlayControls::showOverlay(Renderer& renderer) const
 void PlayControls::writeOverlayTexts(Overlay& overlay) const
 {
     overlay.hintText = keysOf(settings.keys, Action::Help) + ": help";
-    overlay.pausedKeys = padShown ? pausedKeysLine(settings.keys, settings.pad) : pausedKeysLine(settings.keys);
+    const PadBindings* pad = padShown ? &settings.pad : nullptr;
+    overlay.pausedKeys = pausedLine(settings.keys, pad);
     overlay.closeHelp = keysOf(settings.keys, Action::Help) + " or " + keysOf(settings.keys, Action::Pause) +
-                        (padShown ? " or " + padOf(settings.pad, PadAction::Help) : std::string()) +
+                        (pad != nullptr ? " or " + padOf(*pad, PadAction::Help) : std::string()) +
                         ": back to the game";
     overlay.controls = padShown ? padControlLines(settings.pad, settings.keys) : controlLines(settings.keys);
 }
