@@ -8,8 +8,6 @@
 #include "FontCheck.h"
 #include "HudLayout.h"
 #include "HudMath.h"
-#include "Letterbox.h"
-#include "MouseMapping.h"
 #include "OutlineRing.h"
 #include "Player.h"
 #include "WorldArea.h"
@@ -266,16 +264,19 @@ void Renderer::pollEvents()
     }
 }
 
-// Within the picture's part of the window: all of it, but for full
-// screen's bars.
+// The picture's part of the window: all of it, but for full screen's bars.
+Letterbox Renderer::pictureBox() const
+{
+    if (!fullscreen)
+        return {0, 0, currentWidth, currentHeight};
+    const sf::Vector2u screen = window->getSize();
+    return Letterbox::fit(windowWidth, windowHeight, screen.x, screen.y);
+}
+
 sf::Vector2i Renderer::getMousePosition() const
 {
     const sf::Vector2i raw = sf::Mouse::getPosition(*window);
-    if (!fullscreen)
-        return {toLogicalPixel(raw.x, windowWidth, currentWidth), toLogicalPixel(raw.y, windowHeight, currentHeight)};
-    const sf::Vector2u screen = window->getSize();
-    const Letterbox::Point point =
-        Letterbox::fit(windowWidth, windowHeight, screen.x, screen.y).toLogical({raw.x, raw.y}, windowWidth, windowHeight);
+    const Letterbox::Point point = pictureBox().toLogical({raw.x, raw.y}, windowWidth, windowHeight);
     return {point.x, point.y};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "Letterbox.h"
 #include "Material.h"
 #include "Overlay.h"
 
@@ -156,6 +157,7 @@ private:
     // Full screen's part of the window for the picture (Letterbox), as a
     // view's viewport.
     sf::FloatRect boxedViewport() const;
+    Letterbox pictureBox() const;
     void drawOverlays();
     void drawHitFlash();
     void dimWorld();
