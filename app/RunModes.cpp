@@ -10,6 +10,7 @@
 #include "Replay.h"
 #include "ShutdownSignals.h"
 #include "StartUp.h"
+#include "SystemReason.h"
 #include "VisibleText.h"
 #include "WorldKeeper.h"
 
@@ -21,7 +22,6 @@
 #include <ctime>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 #include <unistd.h>
 
@@ -53,7 +53,7 @@ int report(const ReplayOutcome& outcome)
         return outcome.status;
     const int error = errno;
     std::cerr << "cinderwell: the replay's result could not be written"
-              << (error != 0 ? ": " + std::error_code(error, std::generic_category()).message() : std::string())
+              << (error != 0 ? ": " + systemReason(error) : std::string())
               << '\n';
     return 1;
 }

@@ -1,8 +1,10 @@
 #include "PictureFile.h"
 
+#include "Descriptor.h"
 #include "FileWriting.h"
 #include "PictureName.h"
 #include "SaveError.h"
+#include "SystemReason.h"
 #include "VisibleText.h"
 
 #include <atomic>
@@ -11,44 +13,12 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
 
 constexpr int mostCopies = 10'000;
 constexpr int temporaryTries = 100;
-
-std::string reasonOf(int error) { return std::generic_category().message(error); }
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int value = -1) : value(value) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return value; }
-    bool valid() const { return value >= 0; }
-    void reset()
-    {
-        if (value >= 0)
-            ::close(value);
-        value = -1;
-    }
-    // Closes it and says whether the close went well: a failed close can
-    // be the first word of a failed write.
-    int close()
-    {
-        const int result = ::close(value);
-        value = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int value;
-};
 
 std::string temporaryName(std::string_view extension, int attempt)
 {
@@ -121,7 +91,7 @@ std::string makeFolders(const std::filesystem::path& folder)
                 continue;
             return cannotSave(folder, visibleText(made.string()) + " is not a folder");
         }
-        return cannotSave(made, reasonOf(error));
+        return cannotSave(made, systemReason(error));
     }
     return {};
 }
@@ -134,13 +104,13 @@ PictureFile PictureFile::create(const std::filesystem::path& folder, const std::
         return PictureFile{{}, std::move(failed)};
     const Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory.valid())
-        return PictureFile{{}, cannotSave(folder, reasonOf(errno))};
+        return PictureFile{{}, cannotSave(folder, systemReason(errno))};
 
     std::string temporary;
     int error = 0;
     Descriptor file = openTemporary(directory.get(), extension, temporary, error);
     if (!file.valid())
-        return PictureFile{{}, cannotSave(wanted, reasonOf(error))};
+        return PictureFile{{}, cannotSave(wanted, systemReason(error))};
     auto failWith = [&](const std::string& reason) {
         file.reset();
         ::unlinkat(directory.get(), temporary.c_str(), 0);
@@ -160,7 +130,7 @@ PictureFile PictureFile::create(const std::filesystem::path& folder, const std::
     if (std::string unflushed = flushToDisk(file.get()); !unflushed.empty())
         return failWith(unflushed);
     if (const int closeError = file.close(); closeError != 0)
-        return failWith(reasonOf(closeError));
+        return failWith(systemReason(closeError));
 
     for (int copy = 1; copy <= mostCopies; ++copy) {
         const std::string name = pictureName(taken, extension, copy);
@@ -168,7 +138,7 @@ PictureFile PictureFile::create(const std::filesystem::path& folder, const std::
         if (placed == EEXIST)
             continue;
         if (placed != 0)
-            return failWith(reasonOf(placed));
+            return failWith(systemReason(placed));
         ::fsync(directory.get()); // the name itself on the disk; a folder that cannot say so is no failure
         return PictureFile{folder / name, {}};
     }

@@ -1,11 +1,11 @@
 #include "FileMoving.h"
 
 #include "FileWriting.h"
+#include "SystemReason.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -14,11 +14,6 @@ namespace {
 
 // Far more than a player keeps of one file.
 constexpr int mostNames = 1000;
-
-std::string systemReason(int error)
-{
-    return std::error_code(error, std::generic_category()).message();
-}
 
 fs::path numbered(const fs::path& stem, int number)
 {

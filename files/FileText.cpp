@@ -1,22 +1,18 @@
 #include "FileText.h"
 
+#include "SystemReason.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string systemReason(int error)
-{
-    return std::error_code(error, std::generic_category()).message();
-}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

@@ -1,5 +1,8 @@
 #include "FileWriting.h"
 
+#include "Descriptor.h"
+#include "SystemReason.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -15,11 +18,6 @@ namespace {
 // As many links as the system itself follows before it gives up (ELOOP).
 constexpr int linkLimit = 40;
 
-std::string systemReason(int error)
-{
-    return std::error_code(error, std::generic_category()).message();
-}
-
 std::string kindReason(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -27,38 +25,6 @@ std::string kindReason(mode_t mode)
     return "is not a regular file (a device, a pipe or a socket)";
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd; }
-    // Closes now, so that an error of the close itself is heard.
-    int close()
-    {
-        const int result = ::close(fd);
-        fd = -1;
-        return result;
-    }
-
-private:
-    int fd;
-};
-
-// The permissions the new file takes: the old file's, else the usual ones
-// for a file of the player's.
-mode_t modeFor(const fs::path& target)
-{
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0)
-        return status.st_mode & 07777;
-    return 0644;
-}
 
 } // namespace
 
@@ -95,6 +61,14 @@ fs::path temporaryNameBeside(const fs::path& target)
     name.append("-");
     name.append(std::to_string(calls.fetch_add(1)));
     return target.parent_path() / name;
+}
+
+mode_t modeFor(const fs::path& target)
+{
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0)
+        return status.st_mode & 07777;
+    return 0644;
 }
 
 std::string writeAll(int descriptor, std::string_view bytes)
@@ -138,8 +112,8 @@ std::optional<std::string> writeFileAtomically(const fs::path& path, std::string
     std::string failed = writeAll(fd.get(), bytes);
     if (failed.empty())
         failed = flushToDisk(fd.get());
-    if (failed.empty() && fd.close() != 0)
-        failed = systemReason(errno);
+    if (const int closeError = failed.empty() ? fd.close() : 0; closeError != 0)
+        failed = systemReason(closeError);
     if (!failed.empty()) {
         ::unlink(temporary.c_str());
         return failed;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include <sys/types.h>
+
 // The game writes only files of its own: a regular file, or a name where
 // nothing is yet. A symbolic link stays one: the file it leads to is the one
 // written, made if it does not exist yet. A folder, a device, a pipe or a
@@ -26,6 +28,10 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& path
 // file has yet; written as a hidden name so that a crash leaves no file a
 // player would take for the real one.
 std::filesystem::path temporaryNameBeside(const std::filesystem::path& target);
+
+// The permissions a new file written in target's place takes: the old
+// file's, else the usual ones for a file of the player's.
+mode_t modeFor(const std::filesystem::path& target);
 
 // Writes all of bytes to an open descriptor, going on after an interrupted
 // write. Empty, or the system's reason ("No space left on device").

@@ -1,6 +1,7 @@
 #include "RecordingWriter.h"
 
 #include "FileWriting.h"
+#include "SystemReason.h"
 #include "VisibleText.h"
 
 #include <array>
@@ -17,21 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string systemReason(int error)
-{
-    return std::error_code(error, std::generic_category()).message();
-}
-
-// The permissions the new file takes: those of the recording it replaces,
-// else the usual ones for a file of the player's.
-mode_t modeFor(const fs::path& target)
-{
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0)
-        return status.st_mode & 07777;
-    return 0644;
-}
 
 // Why the regular file at target (or nothing there) is not the recording's
 // to replace: a recording replaces only an earlier recording or an empty

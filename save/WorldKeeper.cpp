@@ -4,6 +4,7 @@
 #include "FileText.h"
 #include "FileWriting.h"
 #include "StateFolder.h"
+#include "SystemReason.h"
 
 #include <sys/stat.h>
 
@@ -35,7 +36,7 @@ Found whatIsAt(const fs::path& path, std::string& reason, std::uintmax_t& size)
     if (::stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT)
             return Found::Nothing;
-        reason = std::error_code(errno, std::generic_category()).message();
+        reason = systemReason(errno);
         return Found::Other;
     }
     size = static_cast<std::uintmax_t>(status.st_size);
