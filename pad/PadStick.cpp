@@ -8,14 +8,11 @@ std::string padStickText(PadStick stick)
     return padAxisName(stick.across) + ", " + padAxisName(stick.down);
 }
 
+// Two different axes: an axis named twice is one.
 std::optional<PadStick> parsePadStick(std::string_view text)
 {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos)
+    const auto axes = namedList<std::uint8_t>(text, padAxisNamed, nullptr);
+    if (!axes || axes->size() != 2)
         return std::nullopt;
-    const auto across = padAxisNamed(trimmed(text.substr(0, comma)));
-    const auto down = padAxisNamed(trimmed(text.substr(comma + 1)));
-    if (!across || !down || *across == *down)
-        return std::nullopt;
-    return PadStick{*across, *down};
+    return PadStick{(*axes)[0], (*axes)[1]};
 }
