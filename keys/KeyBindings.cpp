@@ -10,9 +10,10 @@ namespace {
 using Key = sf::Keyboard::Key;
 
 constexpr std::array<std::string_view, actionCount> actionNames{
-    "walk_left",      "walk_right",  "jump",        "down",       "pause",       "help",
-    "fullscreen",     "mute",        "screenshot",  "clip",       "choose_nothing", "choose_dirt", "choose_water", "choose_acid",
-    "choose_oil",     "choose_fire", "choose_plant", "choose_stone", "choose_sand",
+    "walk_left",   "walk_right",  "jump",         "down",         "pause",       "help",
+    "fullscreen",  "mute",        "screenshot",   "clip",
+    "choose_nothing", "choose_dirt", "choose_water", "choose_acid", "choose_oil", "choose_fire",
+    "choose_plant", "choose_stone", "choose_sand",
 };
 
 struct NamedKey {
