@@ -31,6 +31,7 @@
 #include <functional>
 #include <iostream>
 #include <numbers>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,14 +66,15 @@ double percentile(std::vector<double> times, double share)
     return times[index];
 }
 
+double mean(const std::vector<double>& times)
+{
+    return std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+}
+
 void report(const char* what, const std::vector<double>& times)
 {
-    double sum = 0.0;
-    for (double t : times)
-        sum += t;
     std::printf("%-34s median %7.3f ms   p90 %7.3f ms   mean %7.3f ms   (%zu passes)\n", what,
-                percentile(times, 0.5), percentile(times, 0.9), sum / static_cast<double>(times.size()),
-                times.size());
+                percentile(times, 0.5), percentile(times, 0.9), mean(times), times.size());
 }
 
 // The pointer below and right of the player, as when digging down a slope.
@@ -257,10 +259,7 @@ void timeClip(Game& game, std::int32_t passes)
     std::vector<double> clip;
     for (std::int32_t i = 0; i < 10; ++i)
         for (auto* pressed : {&screenshot, &clip}) {
-            while (capture.saver().unfinished() > 0) {
-                capture.tell(std::cerr);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            capture.finish(std::cerr);
             const Clock::time_point start = Clock::now();
             if (pressed == &screenshot)
                 capture.takeScreenshot();
@@ -272,15 +271,9 @@ void timeClip(Game& game, std::int32_t passes)
         }
     report("whole pass, digging, clip off", off);
     report("whole pass, digging, clip on", on);
-    double sumOn = 0.0;
-    double sumOff = 0.0;
-    for (double t : on)
-        sumOn += t;
-    for (double t : off)
-        sumOff += t;
     std::printf("  the clip's cost per pass: mean on - off = %.3f ms, median on - off = %.3f ms; %llu frames "
                 "skipped\n",
-                (sumOn - sumOff) / static_cast<double>(on.size()), percentile(on, 0.5) - percentile(off, 0.5),
+                mean(on) - mean(off), percentile(on, 0.5) - percentile(off, 0.5),
                 static_cast<unsigned long long>(capture.recorder().stats().skipped));
     report("  a pass with F12 pressed", screenshot);
     report("  a pass with F10 pressed", clip);
