@@ -72,7 +72,7 @@ fi
 cat "$continued_log" >>"$log"
 
 reports=$(grep -cE '(ERROR|WARNING): (Address|Leak|Thread|UndefinedBehavior)Sanitizer|runtime error:' "$log" || true)
-game_frames=$(grep -E "^ +#[0-9]+ .*$root/(world|files|recording|clips|enemies|player|audio|keys|render|game|controls|replay|save|app)/" "$log" || true)
+game_frames=$(grep -E "^ +#[0-9]+ .*$root/(world|files|recording|clips|enemies|player|audio|keys|pad|render|game|capture|controls|replay|save|app)/" "$log" || true)
 if [ -n "$game_frames" ]; then
   echo "FAIL: a $kind sanitizer report has frames in the game's own code:" >&2
   echo "$game_frames" | sort | uniq -c | sort -rn | head -n 40 >&2
